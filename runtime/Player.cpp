@@ -1,0 +1,218 @@
+#include "runtime/Player.h"
+
+#include "runtime/MovieClip.h"
+#include "runtime/Timer.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+Player* currentPlayer = nullptr;
+}
+
+Player* Player::current() { return currentPlayer; }
+
+Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host)
+    : library_(movie)
+    , host_(std::move(host))
+    , audio_(host_.audio ? host_.audio : &silence_)
+    , storage_(host_.dataDirectory)
+    , random_(host_.randomSeed)
+    , timelines_(library_, registry)
+    , stage_(make<Stage>(movie.header.frameSize.xMax / double(swf::kTwipsPerPixel),
+                         movie.header.frameSize.yMax / double(swf::kTwipsPerPixel)))
+    , previous_(currentPlayer)
+{
+    currentPlayer = this;
+}
+
+Player::~Player()
+{
+    // The game's objects go first: their timers unschedule themselves here.
+    root_.reset();
+    stage_.reset();
+    currentPlayer = previous_;
+}
+
+void Player::start()
+{
+    root_ = timelines_.createMainTimeline();
+    stage_->addChildAtDepth(root_, 0);
+    root_->runEntryScripts();
+}
+
+Ticks Player::frameTime(int64_t k) const
+{
+    uint16_t rate = std::max<uint16_t>(library_.movie().header.frameRate, 1);
+    return k * kTicksPerSecond * 256 / rate;
+}
+
+void Player::advanceTo(Ticks t)
+{
+    for (;;) {
+        deliverPosted();
+        Ticks frameDue = epoch_ + frameTime(frame_ + 1);
+        Timer* timer = nextTimer();
+        Ticks timerDue = timer ? timer->nextTickAt() : frameDue + 1;
+        Ticks due = std::min(frameDue, timerDue);
+        if (due > t)
+            break;
+        now_ = due;
+        if (timerDue <= frameDue) {
+            timer->deliverTick();
+        } else {
+            ++frame_;
+            runFrame();
+        }
+    }
+    now_ = std::max(now_, t);
+    deliverPosted();
+}
+
+void Player::skipTo(Ticks t)
+{
+    if (t <= now_)
+        return;
+    // The stall counts as time that did not pass: frames and timers resume
+    // from where they were, shifted, instead of catching up in a burst.
+    Ticks pause = t - now_;
+    epoch_ += pause;
+    for (Timer* timer : timers_)
+        timer->shift(pause);
+    now_ = t;
+}
+
+void Player::runFrame()
+{
+    if (!root_)
+        return;
+    // Clips created during this frame start playing on the next one.
+    std::vector<Ref<MovieClip>> playing;
+    std::function<void(DisplayObjectContainer&)> collect = [&](DisplayObjectContainer& container) {
+        for (const auto& child : container.children())
+            if (auto clip = std::dynamic_pointer_cast<MovieClip>(child)) {
+                if (clip->isPlaying())
+                    playing.push_back(clip);
+                collect(*clip);
+            }
+    };
+    if (root_->isPlaying())
+        playing.push_back(root_);
+    collect(*root_);
+    for (auto& clip : playing)
+        if (clip->stage() && clip->isPlaying())
+            clip->tick();
+}
+
+void Player::post(std::function<void()> event)
+{
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(event));
+}
+
+void Player::deliverPosted()
+{
+    for (;;) {
+        std::function<void()> event;
+        {
+            std::lock_guard lock(postedMutex_);
+            if (posted_.empty())
+                return;
+            event = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        event();
+    }
+}
+
+void Player::schedule(Timer* timer)
+{
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end())
+        timers_.push_back(timer);
+}
+
+void Player::unschedule(Timer* timer) { std::erase(timers_, timer); }
+
+Timer* Player::nextTimer() const
+{
+    Timer* next = nullptr;
+    for (Timer* timer : timers_)  // in start order, so equal times tick in that order
+        if (!next || timer->nextTickAt() < next->nextTickAt())
+            next = timer;
+    return next;
+}
+
+namespace {
+
+// The deepest interactive object hit below `container`, or `container`
+// itself when only non-interactive content of it was hit; null for a miss.
+DisplayObject* findTarget(DisplayObjectContainer& container, Point p)
+{
+    const auto& children = container.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        DisplayObject& child = **it;
+        if (!child.visible())
+            continue;
+        Point local = child.matrix().inverted().apply(p);
+        if (auto* inner = dynamic_cast<DisplayObjectContainer*>(&child)) {
+            if (DisplayObject* hit = findTarget(*inner, local))
+                return container.mouseChildren ? hit : &container;
+            continue;
+        }
+        if (!child.hitTestLocal(local.x, local.y))
+            continue;
+        auto* interactive = dynamic_cast<InteractiveObject*>(&child);
+        if (interactive && interactive->mouseEnabled && container.mouseChildren)
+            return &child;
+        return &container;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DisplayObject* Player::hitTest(double x, double y)
+{
+    DisplayObject* hit = findTarget(*stage_, { x, y });
+    return hit ? hit : stage_.get();
+}
+
+void Player::setOver(DisplayObject* target, double x, double y)
+{
+    auto old = over_.lock();
+    if (old.get() == target)
+        return;
+    over_ = target ? std::static_pointer_cast<DisplayObject>(target->shared_from_this()) : nullptr;
+    if (old && old->stage()) {
+        MouseEvent out(MouseEvent::MOUSE_OUT, x, y);
+        old->dispatchEvent(out);
+    }
+    if (target && target->stage()) {
+        MouseEvent over(MouseEvent::MOUSE_OVER, x, y);
+        target->dispatchEvent(over);
+    }
+}
+
+void Player::pointerMove(double x, double y) { setOver(hitTest(x, y), x, y); }
+
+void Player::pointerDown(double x, double y)
+{
+    DisplayObject* target = hitTest(x, y);
+    setOver(target, x, y);
+    pressed_ = std::static_pointer_cast<DisplayObject>(target->shared_from_this());
+}
+
+void Player::pointerUp(double x, double y)
+{
+    DisplayObject* target = hitTest(x, y);
+    setOver(target, x, y);
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    if (pressed && pressed.get() == target && target->stage()) {
+        MouseEvent click(MouseEvent::CLICK, x, y);
+        target->dispatchEvent(click);
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,112 @@
+#pragma once
+
+// Plays a movie: owns the stage, the clock, the timers and the platform
+// services the game's code reaches through the current player. Between two
+// frames it delivers, in time order, every due timer tick and posted event,
+// then runs the frame. The desktop program feeds it wall-clock time; tests
+// advance it by hand and get the same result every run.
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Clock.h"
+#include "runtime/MathLib.h"
+#include "runtime/SharedObject.h"
+#include "runtime/Stage.h"
+#include "runtime/Timelines.h"
+#include "runtime/host/AudioSink.h"
+#include "runtime/host/UrlOpener.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace rt {
+
+class MovieClip;
+class Timer;
+
+struct Host {
+    host::AudioSink* audio = nullptr;          // null: silent
+    host::UrlOpener* urlOpener = nullptr;      // null: addresses are dropped
+    std::filesystem::path dataDirectory = LocalStorage::defaultDirectory();
+    uint64_t randomSeed = 0;
+};
+
+class Player {
+public:
+    // Checks the movie's class bindings against the registry (LoadError).
+    // The movie and the registry must outlive the player. One player at a
+    // time is current: the one constructed last.
+    Player(const swf::Movie& movie, const ClassRegistry& registry, Host host);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    static Player* current();
+
+    // Creates the main timeline as the document class and enters frame 1 at time 0.
+    void start();
+
+    Ticks now() const { return now_; }
+    double nowMs() const { return msFromTicks(now_); }
+    // When frame k (counted from 0 at start) is due.
+    Ticks frameTime(int64_t k) const;
+    int64_t framesRun() const { return frame_; }
+    // Runs everything due up to and including `t`.
+    void advanceTo(Ticks t);
+    void advanceBy(double ms) { advanceTo(now_ + ticksFromMs(ms)); }
+    // Moves the clock to `t` as if it had been paused since now: the frames
+    // and timer ticks missed on the way are not run, and everything due
+    // later is shifted by the pause (used after a stall).
+    void skipTo(Ticks t);
+
+    // Pointer input in stage pixels.
+    void pointerMove(double x, double y);
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    // The object a pointer at this point targets: the topmost interactive
+    // object under it, or the stage.
+    DisplayObject* hitTest(double x, double y);
+
+    Stage& stage() { return *stage_; }
+    MovieClip* root() { return root_.get(); }
+    const swf::Library& library() const { return library_; }
+    Timelines& timelines() { return timelines_; }
+
+    host::AudioSink& audio() { return *audio_; }
+    host::UrlOpener* urlOpener() { return host_.urlOpener; }
+    LocalStorage& storage() { return storage_; }
+    Random& random() { return random_; }
+
+    // Queues work from any thread; it runs on the player's thread between frames.
+    void post(std::function<void()> event);
+
+    void schedule(Timer* timer);
+    void unschedule(Timer* timer);
+
+private:
+    void runFrame();
+    void deliverPosted();
+    Timer* nextTimer() const;
+    void setOver(DisplayObject* target, double x, double y);
+
+    swf::Library library_;
+    Host host_;
+    host::NullAudioSink silence_;
+    host::AudioSink* audio_;
+    LocalStorage storage_;
+    Random random_;
+    Timelines timelines_;
+    Ref<Stage> stage_;
+    Ref<MovieClip> root_;
+    Ticks now_ = 0;
+    Ticks epoch_ = 0;  // frame k falls at epoch_ + frameTime(k); pauses move it
+    int64_t frame_ = 0;
+    std::vector<Timer*> timers_;
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
+    std::weak_ptr<DisplayObject> over_, pressed_;
+    Player* previous_;
+};
+
+}  // namespace rt

@@ -1,0 +1,71 @@
+#pragma once
+
+// The platform's local shared object: named records that outlive the run.
+// Each name is one file in the storage directory. `flush` replaces the file
+// atomically, so a crash at any moment leaves the old record or the new one.
+
+#include "runtime/EventDispatcher.h"
+
+#include <filesystem>
+#include <map>
+
+namespace rt {
+
+// An object whose properties are made by writing them; one never written
+// reads as undefined.
+class DynamicObject : public Object {
+public:
+    std::string className() const override { return "Object"; }
+    Value getMember(std::string_view name) override;
+    void setMember(std::string_view name, const Value& value) override;
+    bool hasMember(std::string_view name) const override;
+
+    const std::map<std::string, Value, std::less<>>& properties() const { return properties_; }
+
+private:
+    std::map<std::string, Value, std::less<>> properties_;
+};
+
+class SharedObject : public EventDispatcher {
+public:
+    // The object for that name; the same object for the same name within a run.
+    // A name that could leave the storage directory raises error 2134.
+    static Ref<SharedObject> getLocal(const std::string& name, const Value& localPath = Null {}, bool secure = false);
+
+    SharedObject(std::filesystem::path file, bool writable);
+    std::string className() const override { return "flash.net::SharedObject"; }
+
+    const Ref<DynamicObject>& data() const { return data_; }
+
+    // Writes the whole of `data`. Returns "flushed". When the storage cannot
+    // be written, the previous file stays as it was, `data` keeps its values
+    // and error 2130 is reported on standard error; the result is then
+    // undefined and the running script goes on, so a full or read-only disk
+    // cannot freeze the game. The next flush writes everything again.
+    Value flush(int minDiskSpace = 0);
+
+private:
+    friend class LocalStorage;
+    std::filesystem::path file_;
+    bool writable_;
+    Ref<DynamicObject> data_ = make<DynamicObject>();
+};
+
+// The storage directory and the objects opened from it.
+class LocalStorage {
+public:
+    explicit LocalStorage(std::filesystem::path directory) : directory_(std::move(directory)) { }
+    const std::filesystem::path& directory() const { return directory_; }
+    Ref<SharedObject> open(const std::string& name);
+
+    // Where the game keeps its records: $XDG_DATA_HOME/quindorra, or ~/.local/share/quindorra.
+    static std::filesystem::path defaultDirectory();
+
+private:
+    std::filesystem::path directory_;
+    std::map<std::string, Ref<SharedObject>> open_;
+};
+
+bool isSafeSharedObjectName(const std::string& name);
+
+}  // namespace rt

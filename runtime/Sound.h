@@ -1,0 +1,28 @@
+#pragma once
+
+// A sound class bound by the movie to one of its sounds. Each `play` starts
+// one whole, independent playback and returns at once; nothing keeps or
+// stops it.
+
+#include "runtime/EventDispatcher.h"
+#include "swf/Movie.h"
+
+namespace rt {
+
+class Sound : public EventDispatcher {
+public:
+    // `boundClass` is the qualified name the movie binds to the sound.
+    explicit Sound(const std::string& boundClass);
+    std::string className() const override { return "flash.media::Sound"; }
+
+    // start position in ms, loop count, sound transform (null): the game plays
+    // the whole sound once. The channel is not modelled: the result is null.
+    Value play(double startTime = 0, int loops = 0, const Value& soundTransform = Null {});
+
+    const swf::DefineSound* sound() const { return sound_; }
+
+private:
+    const swf::DefineSound* sound_ = nullptr;
+};
+
+}  // namespace rt

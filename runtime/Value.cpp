@@ -1,0 +1,207 @@
+#include "runtime/Value.h"
+
+#include "runtime/Array.h"
+#include "runtime/Errors.h"
+#include "runtime/Object.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace rt {
+
+namespace {
+
+const std::shared_ptr<Object> kNoObject;
+
+bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
+double stringToNumber(const std::string& s)
+{
+    size_t begin = 0, end = s.size();
+    while (begin < end && isWhitespace(s[begin]))
+        ++begin;
+    while (end > begin && isWhitespace(s[end - 1]))
+        --end;
+    if (begin == end)
+        return 0.0;
+    std::string_view t(s.data() + begin, end - begin);
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        uint64_t n = 0;
+        auto [p, ec] = std::from_chars(t.data() + 2, t.data() + t.size(), n, 16);
+        return (ec == std::errc() && p == t.data() + t.size()) ? double(n) : std::nan("");
+    }
+    bool negative = false;
+    std::string_view body = t;
+    if (body[0] == '+' || body[0] == '-') {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    if (body == "Infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body[0])) || body[0] == '.'))
+        return std::nan("");
+    double d = 0;
+    auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), d);
+    if (ec == std::errc::result_out_of_range)
+        d = std::numeric_limits<double>::infinity();
+    else if (ec != std::errc() || p != body.data() + body.size())
+        return std::nan("");
+    return negative ? -d : d;
+}
+
+std::string numberToString(double d)
+{
+    if (std::isnan(d))
+        return "NaN";
+    if (std::isinf(d))
+        return d > 0 ? "Infinity" : "-Infinity";
+    if (d == 0)
+        return "0";  // negative zero prints as 0 too
+    if (std::trunc(d) == d && std::fabs(d) < 1e21) {
+        char buf[32];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
+        return std::string(buf, p);
+    }
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, p);
+}
+
+bool Value::toBoolean() const
+{
+    return std::visit(
+        [](const auto& x) -> bool {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Undefined> || std::is_same_v<T, Null>)
+                return false;
+            else if constexpr (std::is_same_v<T, bool>)
+                return x;
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return x != 0;
+            else if constexpr (std::is_same_v<T, double>)
+                return x != 0 && !std::isnan(x);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return !x.empty();
+            else
+                return true;
+        },
+        v_);
+}
+
+double Value::toNumber() const
+{
+    return std::visit(
+        [](const auto& x) -> double {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Undefined>)
+                return std::nan("");
+            else if constexpr (std::is_same_v<T, Null>)
+                return 0.0;
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? 1.0 : 0.0;
+            else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, double>)
+                return x;
+            else if constexpr (std::is_same_v<T, std::string>)
+                return stringToNumber(x);
+            else
+                return stringToNumber(x->toString());
+        },
+        v_);
+}
+
+std::string Value::toString() const
+{
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Undefined>)
+                return "undefined";
+            else if constexpr (std::is_same_v<T, Null>)
+                return "null";
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return std::to_string(x);
+            else if constexpr (std::is_same_v<T, double>)
+                return numberToString(x);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return x;
+            else
+                return x->toString();
+        },
+        v_);
+}
+
+const std::shared_ptr<Object>& Value::object() const
+{
+    if (const auto* o = std::get_if<std::shared_ptr<Object>>(&v_))
+        return *o;
+    return kNoObject;
+}
+
+Value Value::index(const Value& i) const
+{
+    if (isUndefined())
+        throw ScriptError::undefinedTerm();
+    if (isNull())
+        throw ScriptError::nullReference();
+    if (auto array = as<Array>())
+        return array->get(i);
+    return Value();
+}
+
+void Value::setIndex(const Value& i, Value v) const
+{
+    if (isUndefined())
+        throw ScriptError::undefinedTerm();
+    if (isNull())
+        throw ScriptError::nullReference();
+    if (auto array = as<Array>())
+        array->set(i, std::move(v));
+}
+
+bool looseEquals(const Value& a, const Value& b)
+{
+    if ((a.isUndefined() || a.isNull()) && (b.isUndefined() || b.isNull()))
+        return true;
+    if (a.isUndefined() || a.isNull() || b.isUndefined() || b.isNull())
+        return false;
+    if (a.isString() && b.isString())
+        return a.string() == b.string();
+    if (a.isObject() && b.isObject())
+        return a.object() == b.object();
+    if (a.isBoolean() && b.isBoolean())
+        return a.boolean() == b.boolean();
+    if (a.isObject() && b.isString())
+        return a.toString() == b.string();
+    if (a.isString() && b.isObject())
+        return a.string() == b.toString();
+    return a.toNumber() == b.toNumber();  // NaN never equals
+}
+
+bool strictEquals(const Value& a, const Value& b)
+{
+    if (a.isNumber() && b.isNumber())
+        return a.number() == b.number();
+    if (a.isUndefined() || a.isNull())
+        return (a.isUndefined() && b.isUndefined()) || (a.isNull() && b.isNull());
+    if (a.isBoolean() && b.isBoolean())
+        return a.boolean() == b.boolean();
+    if (a.isString() && b.isString())
+        return a.string() == b.string();
+    if (a.isObject() && b.isObject())
+        return a.object() == b.object();
+    return false;
+}
+
+bool lessThan(const Value& a, const Value& b)
+{
+    return a.toNumber() < b.toNumber();  // false when either side is NaN
+}
+
+Value increment(const Value& v) { return Value(v.toNumber() + 1.0); }
+
+}  // namespace rt
