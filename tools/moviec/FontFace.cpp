@@ -144,15 +144,6 @@ double FontFace::advance(char32_t code) const
     return double(face_->glyph->metrics.horiAdvance);
 }
 
-double FontFace::kerning(char32_t left, char32_t right) const
-{
-    if (!FT_HAS_KERNING(face_))
-        return 0;
-    FT_Vector delta{0, 0};
-    FT_Get_Kerning(face_, glyphIndex(left), glyphIndex(right), FT_KERNING_UNSCALED, &delta);
-    return double(delta.x);
-}
-
 std::string FontFace::nameEntry(unsigned id) const
 {
     std::string fallback;

@@ -28,8 +28,6 @@ public:
     // quadratics within 1/2048 em. Throws when the face lacks the code.
     Outline outline(char32_t code) const;
     double advance(char32_t code) const;
-    // Kerning between two characters from the face's kern table, 0 if none.
-    double kerning(char32_t left, char32_t right) const;
 
     // From the face's name table: family name (id 1) and copyright notice
     // (id 0), in UTF-8; empty when missing.
