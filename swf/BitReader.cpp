@@ -36,8 +36,15 @@ void BitReader::align()
     }
 }
 
+void BitReader::alignAndMark()
+{
+    align();
+    fieldStart_ = pos_;
+}
+
 uint32_t BitReader::ub(unsigned bits)
 {
+    fieldStart_ = pos_;
     if (bits > 32)
         fail("bit field of " + std::to_string(bits) + " bits");
     size_t bitsLeft = (bytes_.size() - pos_) * 8 - bitPos_;
@@ -69,14 +76,14 @@ int32_t BitReader::sb(unsigned bits)
 
 uint8_t BitReader::u8()
 {
-    align();
+    alignAndMark();
     need(1);
     return bytes_[pos_++];
 }
 
 uint16_t BitReader::u16()
 {
-    align();
+    alignAndMark();
     need(2);
     uint16_t value = static_cast<uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
     pos_ += 2;
@@ -85,7 +92,7 @@ uint16_t BitReader::u16()
 
 uint32_t BitReader::u32()
 {
-    align();
+    alignAndMark();
     need(4);
     uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
@@ -118,7 +125,7 @@ float BitReader::f32()
 
 std::string BitReader::string()
 {
-    align();
+    alignAndMark();
     auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(pos_);
     auto end = std::find(begin, bytes_.end(), uint8_t{0});
     if (end == bytes_.end())
@@ -130,7 +137,7 @@ std::string BitReader::string()
 
 std::span<const uint8_t> BitReader::bytes(size_t count)
 {
-    align();
+    alignAndMark();
     need(count);
     auto value = bytes_.subspan(pos_, count);
     pos_ += count;
@@ -141,7 +148,7 @@ void BitReader::seek(size_t position)
 {
     if (position < this->position() || position > bytes_.size())
         fail("offset " + std::to_string(position) + " out of range");
-    pos_ = position;
+    pos_ = fieldStart_ = position;
     bitPos_ = 0;
 }
 
@@ -152,8 +159,9 @@ BitReader BitReader::window(size_t from, size_t to) const
     return BitReader(bytes_.subspan(from, to - from), fileOffset_ + from, context_);
 }
 
-void BitReader::expectEnd() const
+void BitReader::expectEnd()
 {
+    alignAndMark();
     if (!atEnd())
         fail(std::to_string(remaining()) + " unexpected bytes at the end");
 }

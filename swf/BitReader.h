@@ -47,8 +47,8 @@ public:
     bool atEnd() const { return remaining() == 0; }
     // Byte index of the next aligned read within the window.
     size_t position() const;
-    // File offset of the next aligned read.
-    size_t fileOffset() const { return fileOffset_ + position(); }
+    // File offset of the field read last, or being read: errors point there.
+    size_t fileOffset() const { return fileOffset_ + fieldStart_; }
     // Skips to byte `position` of the window (after the current one).
     void seek(size_t position);
     // A reader over bytes [from, to) of this window, with this context.
@@ -56,16 +56,19 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const;
     // Fails unless every byte of the window has been read.
-    void expectEnd() const;
+    void expectEnd();
 
 private:
     void need(size_t bytes) const;
+    void alignAndMark();
+
 
     std::span<const uint8_t> bytes_;
     size_t fileOffset_;
     std::string context_;
     size_t pos_ = 0;
     unsigned bitPos_ = 0;  // bits of bytes_[pos_] already read
+    size_t fieldStart_ = 0;
 };
 
 }  // namespace swf
