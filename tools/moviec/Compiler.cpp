@@ -115,6 +115,16 @@ private:
         return tag;
     }
 
+    std::vector<std::string> shownTexts(uint16_t fontId) const
+    {
+        std::vector<std::string> texts;
+        for (const CharacterDef& character : description_.characters)
+            if (const auto* text = std::get_if<TextDef>(&character); text && text->fontId == fontId)
+                for (const TextLine& line : text->lines)
+                    texts.push_back(line.text);
+        return texts;
+    }
+
     void emitMainItem(const FrameItem& item, int frameIndex)
     {
         if (const auto* remove = std::get_if<Remove>(&item)) {
@@ -143,7 +153,7 @@ private:
                            classes_[id] = sound.className;
                        },
                        [&](const FontDef& font) {
-                           EmbeddedFont embedded = sources_.font(font.id, font.face);
+                           EmbeddedFont embedded = sources_.font(font.id, font.face, shownTexts(font.id));
                            checked(embedded.font, id);
                            std::string name = embedded.font.name;
                            name.erase(std::find(name.begin(), name.end(), '\0'), name.end());

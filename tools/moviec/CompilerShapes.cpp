@@ -80,14 +80,11 @@ void drawPicture(Layer& layer, const PictureFigure& figure, const BitmapLookup& 
 void drawArt(Layer& layer, const ArtFigure& figure, const CompilerSources& sources)
 {
     layer.styles.fills.push_back({ .type = swf::FillType::Solid, .color = figure.fill });
-    Outline outline
-        = sources.lettering(figure.lettering).mapped({ swf::kTwipsPerPixel, swf::kTwipsPerPixel, 0, 0 });
-    auto records = shapeRecords(
-        outline, static_cast<uint32_t>(layer.styles.fills.size()), !layer.styles.lines.empty());
-    if (records.empty())
+    Lettering art = sources.lettering(figure.lettering, static_cast<uint32_t>(layer.styles.fills.size()));
+    if (art.records.empty())
         throw CompileError("the lettering '" + figure.lettering + "' draws nothing");
-    extend(layer.bounds, recordBounds(records));
-    layer.records.insert(layer.records.end(), records.begin(), records.end());
+    extend(layer.bounds, art.bounds);
+    layer.records.insert(layer.records.end(), art.records.begin(), art.records.end());
 }
 
 bool translucent(const swf::Styles& styles)
@@ -119,8 +116,8 @@ swf::DefineShape compileShape(
             shape.version = 3;
         if (i == 0)
             shape.styles = layer.styles;
-        else
-            std::get<swf::StyleChange>(layer.records.front()).newStyles = layer.styles;
+        else // on a record of its own: indices beside it would be written with the old arrays' bit widths
+            shape.records.push_back(swf::StyleChange { .newStyles = layer.styles });
         shape.records.insert(shape.records.end(), layer.records.begin(), layer.records.end());
         extend(bounds, *layer.bounds);
     }

@@ -7,10 +7,11 @@
 
 #include "swf/Movie.h"
 #include "tools/moviec/FontBuilder.h"
-#include "tools/moviec/Outline.h"
+#include "tools/moviec/Lettering.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace moviec {
 
@@ -22,11 +23,14 @@ public:
     virtual swf::DefineSound voice(uint16_t id, const std::string& file) const = 0;
     // The picture whose bitmap id is `id`.
     virtual swf::DefineBitsLossless picture(uint16_t id) const = 0;
-    // The font `face` ("splash", "ebrima" or "title") embedded as font `id`.
-    virtual EmbeddedFont font(uint16_t id, const std::string& face) const = 0;
-    // The outlines of a piece of lettering ("loading", "credits", "close"), in
-    // pixels of the shape that shows it, y down.
-    virtual Outline lettering(const std::string& name) const = 0;
+    // The font `face` ("splash", "ebrima" or "title") embedded as font `id`;
+    // `shownTexts` are the lines of every field that uses it, without markup,
+    // for a face cut down to the characters it shows.
+    virtual EmbeddedFont font(
+        uint16_t id, const std::string& face, const std::vector<std::string>& shownTexts) const = 0;
+    // A piece of lettering ("loading", "credits", "close") in the shape that
+    // shows it, filled with that shape's fill style `fillIndex`.
+    virtual Lettering lettering(const std::string& name, uint32_t fillIndex) const = 0;
 };
 
 } // namespace moviec

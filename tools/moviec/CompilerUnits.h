@@ -15,9 +15,9 @@ inline int32_t twips(double px)
 }
 
 // Scales are cut to 16.16 rather than rounded, the way the original
-// placements were stored: 0.8 is 52428/65536. The small nudge keeps factors
-// such as 96.0022, whose binary value lies a hair below, on their intended
-// fixed-point step.
+// placements were stored: 0.8 is 52428/65536. The small nudge keeps a factor
+// that names a step exactly, but whose double lies a hair below it, on that
+// step.
 inline int32_t fixed16(double factor)
 {
     return static_cast<int32_t>(std::floor(factor * 65536 + 1e-6));
