@@ -20,6 +20,11 @@ bool filled(const std::vector<std::string>& rows, int column, int row)
         && rows[row][column] == '#';
 }
 
+bool inLine(Vertex a, Vertex b, Vertex c)
+{
+    return (a.first == b.first && b.first == c.first) || (a.second == b.second && b.second == c.second);
+}
+
 } // namespace
 
 Outline pixelOutline(const std::vector<std::string>& rows, int baselineRow, double pixel)
@@ -58,11 +63,8 @@ Outline pixelOutline(const std::vector<std::string>& rows, int baselineRow, doub
             if (to == first.from)
                 break;
             // Keep only the corners: a vertex in line with its neighbours goes.
-            if (corners.size() >= 2) {
-                const Vertex a = corners[corners.size() - 2], b = corners.back();
-                if ((a.first == b.first && b.first == to.first) || (a.second == b.second && b.second == to.second))
-                    corners.pop_back();
-            }
+            if (corners.size() >= 2 && inLine(corners[corners.size() - 2], corners.back(), to))
+                corners.pop_back();
             corners.push_back(to);
             Edge* next = nullptr;
             for (auto [it, end] = leaving.equal_range(to); it != end; ++it) {
@@ -75,6 +77,11 @@ Outline pixelOutline(const std::vector<std::string>& rows, int baselineRow, doub
                 break;
             edge = next;
         }
+        // The walk may have started, or ended, in the middle of a side.
+        if (corners.size() > 2 && inLine(corners[corners.size() - 2], corners.back(), corners.front()))
+            corners.pop_back();
+        if (corners.size() > 2 && inLine(corners.back(), corners.front(), corners[1]))
+            corners.erase(corners.begin());
         outline.moveTo(point(corners.front()));
         for (size_t i = 1; i < corners.size(); ++i)
             outline.lineTo(point(corners[i]));

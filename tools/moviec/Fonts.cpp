@@ -33,6 +33,10 @@ public:
 
     Glyph glyph(char32_t code) const
     {
+        // Marks that steer the direction or joining of text show nothing,
+        // though Noto draws them as boxes for editors.
+        if ((code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x206F))
+            return {};
         for (const auto& face : faces_) {
             if (!face->has(code))
                 continue;
