@@ -33,7 +33,7 @@ protected:
         title.reset();
     }
 
-    static std::vector<const EmbeddedFont*> all() { return {splash.get(), ebrima.get(), title.get()}; }
+    static std::vector<const EmbeddedFont*> all() { return { splash.get(), ebrima.get(), title.get() }; }
 
     static size_t indexOf(const EmbeddedFont& font, char32_t code)
     {
@@ -42,7 +42,10 @@ protected:
         return it != codes.end() && *it == code ? size_t(it - codes.begin()) : codes.size();
     }
 
-    static bool holds(const EmbeddedFont& font, char32_t code) { return indexOf(font, code) < font.font.codes.size(); }
+    static bool holds(const EmbeddedFont& font, char32_t code)
+    {
+        return indexOf(font, code) < font.font.codes.size();
+    }
 
     static inline std::unique_ptr<EmbeddedFont> splash, ebrima, title;
 };
@@ -53,9 +56,9 @@ TEST_F(Fonts, SplashHoldsExactlyTheCharactersOfItsTexts)
     const auto expected = moviec::charactersOf(kSplashTexts);
     ASSERT_EQ(splash->font.codes.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), splash->font.codes.begin()));
-    for (char32_t c : {U'\r', U'\n'})
+    for (char32_t c : { U'\r', U'\n' })
         EXPECT_FALSE(holds(*splash, c));
-    for (char32_t c : {U' ', U'\u00A0', U':', U'Ч', U'ё'})
+    for (char32_t c : { U' ', U'\u00A0', U':', U'Ч', U'ё' })
         EXPECT_TRUE(holds(*splash, c));
     EXPECT_EQ(splash->font.name, "");
     EXPECT_EQ(splash->name.name, "");
@@ -65,13 +68,13 @@ TEST_F(Fonts, SplashHoldsExactlyTheCharactersOfItsTexts)
 TEST_F(Fonts, CharactersOfTextsAreDistinctAscendingAndPrintable)
 {
     // The 42 characters of the shop's splash texts.
-    const auto codes = moviec::charactersOf(
-        {" \u00A0.:ADHabefilnoprstuГКМХЧабвдежийклностшыя", "Часы\r\nabba"});
+    const auto codes
+        = moviec::charactersOf({ " \u00A0.:ADHabefilnoprstuГКМХЧабвдежийклностшыя", "Часы\r\nabba" });
     EXPECT_EQ(codes.size(), 42u);
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
     EXPECT_EQ(codes.front(), U' ');
-    EXPECT_THROW(moviec::charactersOf({"\xD0"}), std::runtime_error);
-    EXPECT_THROW(moviec::charactersOf({"\xD0\x41"}), std::runtime_error);
+    EXPECT_THROW(moviec::charactersOf({ "\xD0" }), std::runtime_error);
+    EXPECT_THROW(moviec::charactersOf({ "\xD0\x41" }), std::runtime_error);
 }
 
 TEST_F(Fonts, EbrimaHoldsLatinVaiAndPunctuationButNoCyrillic)
@@ -84,8 +87,8 @@ TEST_F(Fonts, EbrimaHoldsLatinVaiAndPunctuationButNoCyrillic)
     EXPECT_NE(f.name.copyright.find("Copyright"), std::string::npos);
     for (char32_t c = 0xA500; c <= 0xA62B; ++c)
         EXPECT_TRUE(holds(f, c)) << std::hex << unsigned(c);
-    for (char32_t c : {U'0', U'9', U'A', U'z', U'\u00E9', U'\u0151', U'\u060C', U'\u061B', U'\u061F', U'\u2212',
-                       U'\u2026', U'\u03BC'})
+    for (char32_t c : { U'0', U'9', U'A', U'z', U'\u00E9', U'\u0151', U'\u060C', U'\u061B', U'\u061F',
+             U'\u2212', U'\u2026', U'\u03BC' })
         EXPECT_TRUE(holds(f, c)) << std::hex << unsigned(c);
     for (char32_t c : f.font.codes)
         EXPECT_FALSE(c >= 0x400 && c <= 0x52F) << std::hex << unsigned(c);
@@ -98,11 +101,12 @@ TEST_F(Fonts, TitleHoldsTheListedRanges)
     EXPECT_EQ(f.font.codes.size(), 284u);
     EXPECT_EQ(f.name.name, "Unifont");
     EXPECT_NE(f.name.copyright.find("Copyright"), std::string::npos);
-    for (auto [first, last] : {std::pair{0x20, 0x7F}, {0xA0, 0xFF}, {0x410, 0x44F}, {0xE000, 0xE001}})
+    for (auto [first, last] :
+        { std::pair { 0x20, 0x7F }, { 0xA0, 0xFF }, { 0x410, 0x44F }, { 0xE000, 0xE001 } })
         for (int c = first; c <= last; ++c)
             EXPECT_TRUE(holds(f, c)) << std::hex << c;
-    for (char32_t c : {U'Œ', U'œ', U'Š', U'š', U'Ÿ', U'ƒ', U'ˆ', U'˜', U'μ', U'ё', U'–', U'—', U'‘', U'„', U'†', U'‡',
-                       U'•', U'…', U'‰', U'‹', U'›', U'™'})
+    for (char32_t c : { U'Œ', U'œ', U'Š', U'š', U'Ÿ', U'ƒ', U'ˆ', U'˜', U'μ', U'ё', U'–', U'—', U'‘', U'„',
+             U'†', U'‡', U'•', U'…', U'‰', U'‹', U'›', U'™' })
         EXPECT_TRUE(holds(f, c)) << std::hex << unsigned(c);
 }
 
@@ -144,9 +148,9 @@ TEST_F(Fonts, MetricsAndHintsAreInEmUnits)
         uint8_t hint;
     };
     const Case cases[] = {
-        {splash.get(), 18534, 4342, 2396, 1},
-        {ebrima.get(), 22098, 5140, 6758, 0},
-        {title.get(), 11141, 3195, -6144, 2},
+        { splash.get(), 18534, 4342, 2396, 1 },
+        { ebrima.get(), 22098, 5140, 6758, 0 },
+        { title.get(), 11141, 3195, -6144, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font->font.id);
@@ -176,7 +180,7 @@ TEST_F(Fonts, EveryGlyphIsClosedAndMeasured)
             EXPECT_TRUE(fonttest::contoursClose(glyph));
             EXPECT_EQ(f.layout->bounds[i], moviec::recordBounds(glyph));
             if (glyph.empty()) {
-                EXPECT_EQ(font->zones.zones[i], swf::AlignZone{});
+                EXPECT_EQ(font->zones.zones[i], swf::AlignZone {});
                 continue;
             }
             const auto& first = std::get<swf::StyleChange>(glyph.front());
@@ -185,7 +189,7 @@ TEST_F(Fonts, EveryGlyphIsClosedAndMeasured)
             EXPECT_GT(f.layout->advances[i], 0);
             EXPECT_TRUE(font->zones.zones[i].maskX && font->zones.zones[i].maskY);
             EXPECT_EQ(font->zones.zones[i].range[0],
-                      moviec::halfFloat(f.layout->bounds[i].xMax - f.layout->bounds[i].xMin));
+                moviec::halfFloat(f.layout->bounds[i].xMax - f.layout->bounds[i].xMin));
         }
     }
 }
@@ -199,10 +203,10 @@ TEST_F(Fonts, GlyphsFillTheSameByEitherRule)
         const auto& f = font->font;
         for (size_t i = 0; i < f.codes.size(); ++i) {
             const double scale = size / moviec::kEmUnits;
-            const auto evenOdd
-                = fonttest::coverage(f.glyphs[i], 2 * size, 2 * size, scale, size / 2, size, CAIRO_FILL_RULE_EVEN_ODD);
-            const auto winding
-                = fonttest::coverage(f.glyphs[i], 2 * size, 2 * size, scale, size / 2, size, CAIRO_FILL_RULE_WINDING);
+            const auto evenOdd = fonttest::coverage(
+                f.glyphs[i], 2 * size, 2 * size, scale, size / 2, size, CAIRO_FILL_RULE_EVEN_ODD);
+            const auto winding = fonttest::coverage(
+                f.glyphs[i], 2 * size, 2 * size, scale, size / 2, size, CAIRO_FILL_RULE_WINDING);
             EXPECT_EQ(evenOdd, winding) << "font " << f.id << " U+" << std::hex << f.codes[i];
         }
     }

@@ -1,5 +1,5 @@
-#include "tools/moviec/FontFiles.h"
 #include "tools/moviec/Lettering.h"
+#include "tools/moviec/FontFiles.h"
 
 #include "Painter.h"
 #include "Records.h"
@@ -20,9 +20,9 @@ struct Art {
 };
 
 const Art kArts[] = {
-    {"loading picture", moviec::loadingPicture, {25.75, 45.2, 928.2, 351.75}, true},
-    {"credits line", moviec::creditsLine, {441.95, 598.4, 952, 619.65}, true},
-    {"CLOSE", moviec::closeLetters, {37.05, 10.5, 145.35, 29.15}, true},
+    { "loading picture", moviec::loadingPicture, { 25.75, 45.2, 928.2, 351.75 }, true },
+    { "credits line", moviec::creditsLine, { 441.95, 598.4, 952, 619.65 }, true },
+    { "CLOSE", moviec::closeLetters, { 37.05, 10.5, 145.35, 29.15 }, true },
 };
 
 TEST(Lettering, ArtStaysInItsBoxFilledByItsOwnStyle)
@@ -60,36 +60,36 @@ TEST(Lettering, FillsTheSameByEitherRule)
         const int width = int(art.box.width() * 2) + 2, height = int(art.box.height() * 2) + 2;
         const double dx = -art.box.left * 2, dy = -art.box.top * 2;
         EXPECT_EQ(fonttest::coverage(l.records, width, height, scale, dx, dy, CAIRO_FILL_RULE_EVEN_ODD),
-                  fonttest::coverage(l.records, width, height, scale, dx, dy, CAIRO_FILL_RULE_WINDING));
+            fonttest::coverage(l.records, width, height, scale, dx, dy, CAIRO_FILL_RULE_WINDING));
     }
 }
 
 TEST(Lettering, FitsArtByAlignment)
 {
     moviec::Outline square;
-    square.moveTo({0, 0});
-    square.lineTo({10, 0});
-    square.lineTo({10, 10});
-    square.lineTo({0, 10});
-    const moviec::Box box{0, 0, 100, 10};
+    square.moveTo({ 0, 0 });
+    square.lineTo({ 10, 0 });
+    square.lineTo({ 10, 10 });
+    square.lineTo({ 0, 10 });
+    const moviec::Box box { 0, 0, 100, 10 };
     struct Case {
         moviec::Fit fit;
         moviec::Align align;
         swf::Rect bounds;
     };
     const Case cases[] = {
-        {moviec::Fit::Uniform, moviec::Align::Start, {1, 199, 1, 199}},
-        {moviec::Fit::Uniform, moviec::Align::Center, {901, 1099, 1, 199}},
-        {moviec::Fit::Uniform, moviec::Align::End, {1801, 1999, 1, 199}},
-        {moviec::Fit::Stretch, moviec::Align::Center, {1, 1999, 1, 199}},
+        { moviec::Fit::Uniform, moviec::Align::Start, { 1, 199, 1, 199 } },
+        { moviec::Fit::Uniform, moviec::Align::Center, { 901, 1099, 1, 199 } },
+        { moviec::Fit::Uniform, moviec::Align::End, { 1801, 1999, 1, 199 } },
+        { moviec::Fit::Stretch, moviec::Align::Center, { 1, 1999, 1, 199 } },
     };
     for (const Case& c : cases) {
         const Lettering l = moviec::fitInto(square, box, c.fit, c.align, moviec::Align::Start, 1);
         EXPECT_EQ(l.bounds, c.bounds);
     }
     EXPECT_THROW(moviec::fitInto(moviec::Outline(), box, moviec::Fit::Uniform, moviec::Align::Start,
-                                 moviec::Align::Start, 1),
-                 std::runtime_error);
+                     moviec::Align::Start, 1),
+        std::runtime_error);
 }
 
 TEST(Lettering, TextLineAdvancesThePen)

@@ -5,7 +5,7 @@ namespace fonttest {
 void addPath(cairo_t* cr, const std::vector<swf::ShapeRecord>& records, double scale, double dx, double dy)
 {
     double x = 0, y = 0;
-    auto at = [&](double px, double py) { return std::pair{px * scale + dx, py * scale + dy}; };
+    auto at = [&](double px, double py) { return std::pair { px * scale + dx, py * scale + dy }; };
     for (const swf::ShapeRecord& record : records) {
         if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
             if (change->moveTo) {
@@ -34,7 +34,7 @@ void addPath(cairo_t* cr, const std::vector<swf::ShapeRecord>& records, double s
 }
 
 std::vector<bool> coverage(const std::vector<swf::ShapeRecord>& records, int width, int height, double scale,
-                           double dx, double dy, cairo_fill_rule_t rule)
+    double dx, double dy, cairo_fill_rule_t rule)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(surface);

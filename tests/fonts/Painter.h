@@ -19,6 +19,6 @@ void addPath(cairo_t* cr, const std::vector<swf::ShapeRecord>& records, double s
 // Pixels covered (alpha above half) when the records are filled by the given
 // rule into a `width` by `height` surface at `scale`, moved by (dx, dy).
 std::vector<bool> coverage(const std::vector<swf::ShapeRecord>& records, int width, int height, double scale,
-                           double dx, double dy, cairo_fill_rule_t rule);
+    double dx, double dy, cairo_fill_rule_t rule);
 
 } // namespace fonttest

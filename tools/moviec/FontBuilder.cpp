@@ -12,8 +12,7 @@ namespace {
 // How far merged outlines may stray from the curves they replace: 1/5120 em.
 constexpr double kFlatness = 4;
 
-template <typename Int>
-Int emUnits(double value, const char* what)
+template <typename Int> Int emUnits(double value, const char* what)
 {
     const double units = std::round(value);
     if (units < std::numeric_limits<Int>::min() || units > std::numeric_limits<Int>::max())
@@ -82,8 +81,8 @@ EmbeddedFont buildFont(const FontRecipe& recipe)
 
     for (char32_t code : codes) {
         if (code > 0xFFFF)
-            throw std::runtime_error("font " + std::to_string(recipe.id) + ": U+" + std::to_string(unsigned(code))
-                                     + " is outside the 16-bit code range");
+            throw std::runtime_error("font " + std::to_string(recipe.id) + ": U+"
+                + std::to_string(unsigned(code)) + " is outside the 16-bit code range");
         const Glyph glyph = recipe.glyph(code);
         // Glyph records have one fill style, index 1.
         font.glyphs.push_back(shapeRecords(mergeOverlaps(glyph.outline, kFlatness), 1));
@@ -94,7 +93,7 @@ EmbeddedFont buildFont(const FontRecipe& recipe)
     }
     font.layout = std::move(layout);
 
-    out.name = {recipe.id, recipe.displayName, recipe.notice};
+    out.name = { recipe.id, recipe.displayName, recipe.notice };
     return out;
 }
 

@@ -4,8 +4,8 @@
 // zones and the name record, from a recipe that says which characters it
 // holds and where each glyph comes from.
 
-#include "tools/moviec/Outline.h"
 #include "swf/Movie.h"
+#include "tools/moviec/Outline.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,11 +28,11 @@ struct Glyph {
 
 struct FontRecipe {
     uint16_t id = 0;
-    std::string name;              // DefineFont3's own name, UTF-8
-    std::vector<char32_t> codes;   // any order; duplicates are an error
-    double ascent = 0, descent = 0, leading = 0;  // in em
+    std::string name; // DefineFont3's own name, UTF-8
+    std::vector<char32_t> codes; // any order; duplicates are an error
+    double ascent = 0, descent = 0, leading = 0; // in em
     StrokeHint hint = StrokeHint::Thin;
-    std::string displayName, notice;  // the name record
+    std::string displayName, notice; // the name record
     std::function<Glyph(char32_t)> glyph;
 };
 

@@ -32,7 +32,7 @@ struct Decomposer {
     double tolerance = 1;
 
     // FreeType's y points up; ours points down.
-    static Point point(const FT_Vector* v) { return {double(v->x), -double(v->y)}; }
+    static Point point(const FT_Vector* v) { return { double(v->x), -double(v->y) }; }
 
     static int moveTo(const FT_Vector* to, void* self)
     {
@@ -104,11 +104,20 @@ FontFace::FontFace(const std::string& path)
     }
 }
 
-FontFace::~FontFace() { FT_Done_Face(face_); }
+FontFace::~FontFace()
+{
+    FT_Done_Face(face_);
+}
 
-int FontFace::unitsPerEm() const { return face_->units_per_EM; }
+int FontFace::unitsPerEm() const
+{
+    return face_->units_per_EM;
+}
 
-bool FontFace::has(char32_t code) const { return FT_Get_Char_Index(face_, code) != 0; }
+bool FontFace::has(char32_t code) const
+{
+    return FT_Get_Char_Index(face_, code) != 0;
+}
 
 unsigned FontFace::glyphIndex(char32_t code) const
 {
@@ -120,7 +129,8 @@ unsigned FontFace::glyphIndex(char32_t code) const
 
 void FontFace::load(char32_t code) const
 {
-    if (FT_Load_Glyph(face_, glyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(face_, glyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)
+        != 0)
         throw std::runtime_error(path_ + ": cannot load the glyph of U+" + std::to_string(unsigned(code)));
 }
 
@@ -128,9 +138,10 @@ Outline FontFace::outline(char32_t code) const
 {
     load(code);
     if (face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        throw std::runtime_error(path_ + ": the glyph of U+" + std::to_string(unsigned(code)) + " is no outline");
-    const FT_Outline_Funcs funcs{&Decomposer::moveTo, &Decomposer::lineTo, &Decomposer::conicTo,
-                                 &Decomposer::cubicTo, 0, 0};
+        throw std::runtime_error(
+            path_ + ": the glyph of U+" + std::to_string(unsigned(code)) + " is no outline");
+    const FT_Outline_Funcs funcs { &Decomposer::moveTo, &Decomposer::lineTo, &Decomposer::conicTo,
+        &Decomposer::cubicTo, 0, 0 };
     Decomposer decomposer;
     decomposer.tolerance = unitsPerEm() / 2048.0;
     if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &decomposer) != 0)
@@ -161,8 +172,14 @@ std::string FontFace::nameEntry(unsigned id) const
     return fallback;
 }
 
-std::string FontFace::familyName() const { return nameEntry(TT_NAME_ID_FONT_FAMILY); }
+std::string FontFace::familyName() const
+{
+    return nameEntry(TT_NAME_ID_FONT_FAMILY);
+}
 
-std::string FontFace::notice() const { return nameEntry(TT_NAME_ID_COPYRIGHT); }
+std::string FontFace::notice() const
+{
+    return nameEntry(TT_NAME_ID_COPYRIGHT);
+}
 
 } // namespace moviec

@@ -37,25 +37,25 @@ Outline pixelOutline(const std::vector<std::string>& rows, int baselineRow, doub
             if (!filled(rows, c, r))
                 continue;
             if (!filled(rows, c, r - 1))
-                edges.push_back({{c, r}, {c + 1, r}});
+                edges.push_back({ { c, r }, { c + 1, r } });
             if (!filled(rows, c + 1, r))
-                edges.push_back({{c + 1, r}, {c + 1, r + 1}});
+                edges.push_back({ { c + 1, r }, { c + 1, r + 1 } });
             if (!filled(rows, c, r + 1))
-                edges.push_back({{c + 1, r + 1}, {c, r + 1}});
+                edges.push_back({ { c + 1, r + 1 }, { c, r + 1 } });
             if (!filled(rows, c - 1, r))
-                edges.push_back({{c, r + 1}, {c, r}});
+                edges.push_back({ { c, r + 1 }, { c, r } });
         }
     }
     std::multimap<Vertex, size_t> leaving;
     for (size_t i = 0; i < edges.size(); ++i)
         leaving.emplace(edges[i].from, i);
 
-    auto point = [&](Vertex v) { return Point{v.first * pixel, (v.second - baselineRow) * pixel}; };
+    auto point = [&](Vertex v) { return Point { v.first * pixel, (v.second - baselineRow) * pixel }; };
     Outline outline;
     for (Edge& first : edges) {
         if (first.used)
             continue;
-        std::vector<Vertex> corners{first.from};
+        std::vector<Vertex> corners { first.from };
         Edge* edge = &first;
         while (true) {
             edge->used = true;

@@ -35,13 +35,14 @@ public:
     {
         // Marks that steer the direction or joining of text show nothing,
         // though Noto draws them as boxes for editors.
-        if ((code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x206F))
+        if ((code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E)
+            || (code >= 0x2060 && code <= 0x206F))
             return {};
         for (const auto& face : faces_) {
             if (!face->has(code))
                 continue;
             const double scale = kEmUnits / face->unitsPerEm();
-            return {face->outline(code).mapped({scale, scale, 0, 0}), face->advance(code) * scale};
+            return { face->outline(code).mapped({ scale, scale, 0, 0 }), face->advance(code) * scale };
         }
         throw std::runtime_error("no face has U+" + std::to_string(unsigned(code)));
     }
@@ -55,13 +56,12 @@ private:
 // with pixels a little wider than high so that the buttons' labels come out
 // as wide as the buttons were laid out for.
 constexpr double kUnifontPixel = 4;
-constexpr double kTitlePixelWidth = 1196;  // EM units
+constexpr double kTitlePixelWidth = 1196; // EM units
 constexpr double kTitlePixelHeight = 1114; // EM units: 10 of them make the ascent
 
-// Pixel glyphs for the private-use characters, in Unifont's 8 by 16 cell;
-// row 14 starts below the baseline.
+// Pixel glyphs for the private-use characters, as wide as Unifont's cells
+// and standing on the baseline.
 const std::vector<std::string> kHeart = {
-    "", "", "", "", "", "", "",
     ".##.##..",
     "#######.",
     "#######.",
@@ -71,7 +71,6 @@ const std::vector<std::string> kHeart = {
     "...#....",
 };
 const std::vector<std::string> kStar = {
-    "", "", "", "", "", "", "",
     "...#....",
     "..###...",
     "#######.",
@@ -89,7 +88,11 @@ std::vector<char32_t> charactersOf(const std::vector<std::string>& texts)
     for (const std::string& text : texts) {
         for (size_t i = 0; i < text.size();) {
             const auto lead = static_cast<unsigned char>(text[i]);
-            const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+            const int length = lead < 0x80 ? 1
+                : lead >> 5 == 0x6         ? 2
+                : lead >> 4 == 0xE         ? 3
+                : lead >> 3 == 0x1E        ? 4
+                                           : 0;
             if (length == 0 || i + length > text.size())
                 throw std::runtime_error("malformed UTF-8 in \"" + text + "\"");
             char32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -104,12 +107,12 @@ std::vector<char32_t> charactersOf(const std::vector<std::string>& texts)
                 found.insert(code);
         }
     }
-    return {found.begin(), found.end()};
+    return { found.begin(), found.end() };
 }
 
 EmbeddedFont splashFont(const std::vector<std::string>& texts)
 {
-    const FallbackFaces faces{fontfiles::kNotoSans};
+    const FallbackFaces faces { fontfiles::kNotoSans };
     FontRecipe recipe;
     recipe.id = kSplashFontId;
     recipe.codes = charactersOf(texts);
@@ -124,34 +127,34 @@ EmbeddedFont splashFont(const std::vector<std::string>& texts)
 std::vector<char32_t> ebrimaCharacters()
 {
     std::vector<char32_t> codes;
-    addRange(codes, 0x20, 0x7E);   // Basic Latin
-    addRange(codes, 0xA0, 0xFF);   // Latin-1
+    addRange(codes, 0x20, 0x7E); // Basic Latin
+    addRange(codes, 0xA0, 0xFF); // Latin-1
     addRange(codes, 0x100, 0x24F); // Latin Extended-A and -B
-    for (char32_t c : {0x2C6, 0x2C7, 0x2C9, 0x2D8, 0x2D9, 0x2DA, 0x2DB, 0x2DC, 0x2DD}) // spacing accents
+    for (char32_t c : { 0x2C6, 0x2C7, 0x2C9, 0x2D8, 0x2D9, 0x2DA, 0x2DB, 0x2DC, 0x2DD }) // spacing accents
         codes.push_back(c);
-    for (char32_t c : {0x394, 0x3A9, 0x3BC, 0x3C0}) // Δ Ω μ π
+    for (char32_t c : { 0x394, 0x3A9, 0x3BC, 0x3C0 }) // Δ Ω μ π
         codes.push_back(c);
-    for (char32_t c : {0x60C, 0x61B, 0x61F}) // Arabic comma, semicolon, question mark
+    for (char32_t c : { 0x60C, 0x61B, 0x61F }) // Arabic comma, semicolon, question mark
         codes.push_back(c);
     addRange(codes, 0x2000, 0x2064); // general punctuation, the assigned part
     addRange(codes, 0x2066, 0x206F);
     addRange(codes, 0x20A0, 0x20BF); // currency signs
-    for (char32_t c : {0x2113, 0x2116, 0x2122, 0x2126, 0x212E}) // ℓ № ™ Ω ℮
+    for (char32_t c : { 0x2113, 0x2116, 0x2122, 0x2126, 0x212E }) // ℓ № ™ Ω ℮
         codes.push_back(c);
-    for (char32_t c : {0x2202, 0x2206, 0x220F, 0x2211, 0x2212, 0x2215, 0x2219, 0x221A, 0x221E, 0x222B, 0x2248,
-                       0x2260, 0x2264, 0x2265})
+    for (char32_t c : { 0x2202, 0x2206, 0x220F, 0x2211, 0x2212, 0x2215, 0x2219, 0x221A, 0x221E, 0x222B,
+             0x2248, 0x2260, 0x2264, 0x2265 })
         codes.push_back(c);
     addRange(codes, 0xA500, 0xA62B); // Vai
-    codes.push_back(0xFB01);         // fi
-    codes.push_back(0xFB02);         // fl
+    codes.push_back(0xFB01); // fi
+    codes.push_back(0xFB02); // fl
     std::sort(codes.begin(), codes.end());
     return codes;
 }
 
 EmbeddedFont ebrimaFont()
 {
-    const FallbackFaces faces{fontfiles::kNotoSans, fontfiles::kNotoSansVai, fontfiles::kNotoSansArabic,
-                              fontfiles::kNotoSansMath};
+    const FallbackFaces faces { fontfiles::kNotoSans, fontfiles::kNotoSansVai, fontfiles::kNotoSansArabic,
+        fontfiles::kNotoSansMath };
     FontRecipe recipe;
     recipe.id = kEbrimaFontId;
     recipe.name = "Ebrima";
@@ -171,12 +174,12 @@ std::vector<char32_t> titleCharacters()
     std::vector<char32_t> codes;
     addRange(codes, 0x20, 0x7F);
     addRange(codes, 0xA0, 0xFF);
-    for (char32_t c : {0x152, 0x153, 0x160, 0x161, 0x178, 0x192, 0x2C6, 0x2DC, 0x3BC})
+    for (char32_t c : { 0x152, 0x153, 0x160, 0x161, 0x178, 0x192, 0x2C6, 0x2DC, 0x3BC })
         codes.push_back(c);
     addRange(codes, 0x410, 0x44F);
     codes.push_back(0x451); // ё
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022,
-                       0x2026, 0x2030, 0x2039, 0x203A, 0x2122})
+    for (char32_t c : { 0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021,
+             0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x2122 })
         codes.push_back(c);
     codes.push_back(0xE000);
     codes.push_back(0xE001);
@@ -205,7 +208,7 @@ char32_t titleCapitalOf(char32_t code)
 EmbeddedFont titleFont()
 {
     const FontFace face(fontfiles::kUnifont);
-    const Scaling scale{kTitlePixelWidth / kUnifontPixel, kTitlePixelHeight / kUnifontPixel, 0, 0};
+    const Scaling scale { kTitlePixelWidth / kUnifontPixel, kTitlePixelHeight / kUnifontPixel, 0, 0 };
     FontRecipe recipe;
     recipe.id = kTitleFontId;
     recipe.name = face.familyName();
@@ -219,13 +222,13 @@ EmbeddedFont titleFont()
     recipe.glyph = [&](char32_t code) -> Glyph {
         const double cellAdvance = 8 * kTitlePixelWidth;
         if (code == 0xE000 || code == 0xE001) {
-            const Outline art = pixelOutline(code == 0xE000 ? kHeart : kStar, 14, kUnifontPixel);
-            return {art.mapped(scale), cellAdvance};
+            const Outline art = pixelOutline(code == 0xE000 ? kHeart : kStar, 7, kUnifontPixel);
+            return { art.mapped(scale), cellAdvance };
         }
         // Unifont shows the soft hyphen as a boxed abbreviation; a title
         // shows it as the hyphen it stands for.
         const char32_t drawn = code == 0xAD ? U'-' : titleCapitalOf(code);
-        return {face.outline(drawn).mapped(scale), face.advance(drawn) * scale.sx};
+        return { face.outline(drawn).mapped(scale), face.advance(drawn) * scale.sx };
     };
     return buildFont(recipe);
 }

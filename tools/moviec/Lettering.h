@@ -6,9 +6,9 @@
 // records; the fill (and line style 0) is set on the first StyleChange with
 // the index the compiler chose for the art's colour.
 
+#include "swf/Movie.h"
 #include "tools/moviec/FontFace.h"
 #include "tools/moviec/Outline.h"
-#include "swf/Movie.h"
 
 #include <string_view>
 #include <vector>
@@ -35,7 +35,8 @@ Outline textLine(const FontFace& face, std::u32string_view text);
 // `art` scaled into `box` (pixels) as `fit` says, aligned inside it, merged
 // where its parts overlap, and rounded to twips. The bounds stay inside the
 // box.
-Lettering fitInto(const Outline& art, const Box& box, Fit fit, Align horizontal, Align vertical, uint32_t fillIndex);
+Lettering fitInto(
+    const Outline& art, const Box& box, Fit fit, Align horizontal, Align vertical, uint32_t fillIndex);
 
 // The loading screen's picture (#ba774f): a smiley drawn by hand at the left
 // and the word "Load" at the right, within x 25.75..928.2, y 45.2..351.75.

@@ -10,14 +10,17 @@ namespace moviec {
 
 namespace {
 
-Point mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+Point mid(Point a, Point b)
+{
+    return { (a.x + b.x) / 2, (a.y + b.y) / 2 };
+}
 
 // Extremes of a quadratic along one axis: the ends, and the turning point
 // when it falls inside the segment.
 void extendQuad(double p0, double c, double p1, double& lo, double& hi)
 {
-    lo = std::min({lo, p0, p1});
-    hi = std::max({hi, p0, p1});
+    lo = std::min({ lo, p0, p1 });
+    hi = std::max({ hi, p0, p1 });
     const double denominator = p0 - 2 * c + p1;
     if (denominator == 0)
         return;
@@ -36,7 +39,7 @@ void addCubic(Outline& outline, Point p0, Point c1, Point c2, Point p3, double t
     const double ex = p3.x - 3 * c2.x + 3 * c1.x - p0.x;
     const double ey = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
     if (depth >= 16 || std::sqrt(3.0) / 36 * std::hypot(ex, ey) <= tolerance) {
-        const Point control{(3 * (c1.x + c2.x) - p0.x - p3.x) / 4, (3 * (c1.y + c2.y) - p0.y - p3.y) / 4};
+        const Point control { (3 * (c1.x + c2.x) - p0.x - p3.x) / 4, (3 * (c1.y + c2.y) - p0.y - p3.y) / 4 };
         outline.quadTo(control, p3);
         return;
     }
@@ -54,7 +57,7 @@ struct IntPoint {
 
 IntPoint rounded(Point p)
 {
-    return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
+    return { static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y)) };
 }
 
 bool collinear(IntPoint a, IntPoint b, IntPoint c)
@@ -73,18 +76,20 @@ ClipperLib::Paths flattened(const Outline& outline, double flatness)
     };
     ClipperLib::Paths paths;
     for (const Contour& c : outline.contours()) {
-        ClipperLib::Path path{step(c.start)};
+        ClipperLib::Path path { step(c.start) };
         Point at = c.start;
         for (const Segment& s : c.segments) {
             if (s.curved) {
                 // A quadratic's chords of parameter step 1/n stray at most
                 // |p0 - 2c + p1| / (4 n^2) from it.
-                const double bend = std::hypot(at.x - 2 * s.control.x + s.to.x, at.y - 2 * s.control.y + s.to.y);
+                const double bend
+                    = std::hypot(at.x - 2 * s.control.x + s.to.x, at.y - 2 * s.control.y + s.to.y);
                 const int n = std::max(1, int(std::ceil(std::sqrt(bend / (4 * flatness)))));
                 for (int i = 1; i < n; ++i) {
                     const double t = double(i) / n;
-                    path.push_back(step({(1 - t) * (1 - t) * at.x + 2 * t * (1 - t) * s.control.x + t * t * s.to.x,
-                                         (1 - t) * (1 - t) * at.y + 2 * t * (1 - t) * s.control.y + t * t * s.to.y}));
+                    path.push_back(
+                        step({ (1 - t) * (1 - t) * at.x + 2 * t * (1 - t) * s.control.x + t * t * s.to.x,
+                            (1 - t) * (1 - t) * at.y + 2 * t * (1 - t) * s.control.y + t * t * s.to.y }));
                 }
             }
             path.push_back(step(s.to));
@@ -120,13 +125,16 @@ Outline mergeOverlaps(const Outline& outline, double flatness)
     const ClipperLib::Paths paths = flattened(outline, flatness);
     const ClipperLib::Paths nonZero = merged(paths, ClipperLib::pftNonZero);
     // Both rules fill the same area unless some region is wound twice.
-    if (std::fabs(area(nonZero) - area(merged(paths, ClipperLib::pftEvenOdd))) < kClipperSteps * kClipperSteps)
+    if (std::fabs(area(nonZero) - area(merged(paths, ClipperLib::pftEvenOdd)))
+        < kClipperSteps * kClipperSteps)
         return outline;
     Outline out;
     for (const ClipperLib::Path& path : nonZero) {
         if (path.size() < 3)
             continue;
-        auto point = [](const ClipperLib::IntPoint& p) { return Point{p.X / kClipperSteps, p.Y / kClipperSteps}; };
+        auto point = [](const ClipperLib::IntPoint& p) {
+            return Point { p.X / kClipperSteps, p.Y / kClipperSteps };
+        };
         out.moveTo(point(path.front()));
         for (size_t i = 1; i < path.size(); ++i)
             out.lineTo(point(path[i]));
@@ -134,7 +142,10 @@ Outline mergeOverlaps(const Outline& outline, double flatness)
     return out;
 }
 
-void Outline::moveTo(Point p) { contours_.push_back({p, {}}); }
+void Outline::moveTo(Point p)
+{
+    contours_.push_back({ p, {} });
+}
 
 Point Outline::current() const
 {
@@ -147,13 +158,13 @@ Point Outline::current() const
 void Outline::lineTo(Point p)
 {
     current();
-    contours_.back().segments.push_back({false, {}, p});
+    contours_.back().segments.push_back({ false, {}, p });
 }
 
 void Outline::quadTo(Point control, Point p)
 {
     current();
-    contours_.back().segments.push_back({true, control, p});
+    contours_.back().segments.push_back({ true, control, p });
 }
 
 void Outline::cubicTo(Point c1, Point c2, Point p, double tolerance)
@@ -164,9 +175,9 @@ void Outline::cubicTo(Point c1, Point c2, Point p, double tolerance)
 void Outline::append(const Outline& other, const Scaling& map)
 {
     for (const Contour& c : other.contours_) {
-        Contour out{map.apply(c.start), {}};
+        Contour out { map.apply(c.start), {} };
         for (const Segment& s : c.segments)
-            out.segments.push_back({s.curved, map.apply(s.control), map.apply(s.to)});
+            out.segments.push_back({ s.curved, map.apply(s.control), map.apply(s.to) });
         contours_.push_back(std::move(out));
     }
 }
@@ -183,7 +194,7 @@ std::optional<Box> Outline::bounds() const
     if (contours_.empty())
         return std::nullopt;
     const Point first = contours_.front().start;
-    Box box{first.x, first.y, first.x, first.y};
+    Box box { first.x, first.y, first.x, first.y };
     for (const Contour& c : contours_) {
         Point at = c.start;
         for (const Segment& s : c.segments) {
@@ -209,7 +220,7 @@ std::vector<swf::ShapeRecord> shapeRecords(const Outline& outline, uint32_t fill
         auto straightTo = [&](IntPoint to) {
             if (to == at)
                 return;
-            edges.push_back(swf::StraightEdge{to.x - at.x, to.y - at.y});
+            edges.push_back(swf::StraightEdge { to.x - at.x, to.y - at.y });
             at = to;
         };
         for (const Segment& s : contour.segments) {
@@ -220,14 +231,15 @@ std::vector<swf::ShapeRecord> shapeRecords(const Outline& outline, uint32_t fill
                 straightTo(to);
                 continue;
             }
-            edges.push_back(swf::CurvedEdge{control.x - at.x, control.y - at.y, to.x - control.x, to.y - control.y});
+            edges.push_back(
+                swf::CurvedEdge { control.x - at.x, control.y - at.y, to.x - control.x, to.y - control.y });
             at = to;
         }
         straightTo(start);
         if (edges.empty())
             continue;
 
-        swf::StyleChange move{.moveTo = std::pair{start.x, start.y}};
+        swf::StyleChange move { .moveTo = std::pair { start.x, start.y } };
         if (!styled) {
             move.fill0 = 0;
             move.fill1 = fillIndex;
@@ -247,7 +259,7 @@ swf::Rect recordBounds(const std::vector<swf::ShapeRecord>& records)
     double x = 0, y = 0;
     auto cover = [&](double ax, double cx, double bx, double ay, double cy, double by) {
         if (!box)
-            box = Box{ax, ay, ax, ay};
+            box = Box { ax, ay, ax, ay };
         extendQuad(ax, cx, bx, box->left, box->right);
         extendQuad(ay, cy, by, box->top, box->bottom);
     };
@@ -270,8 +282,8 @@ swf::Rect recordBounds(const std::vector<swf::ShapeRecord>& records)
     }
     if (!box)
         return {};
-    return {static_cast<int32_t>(std::floor(box->left)), static_cast<int32_t>(std::ceil(box->right)),
-            static_cast<int32_t>(std::floor(box->top)), static_cast<int32_t>(std::ceil(box->bottom))};
+    return { static_cast<int32_t>(std::floor(box->left)), static_cast<int32_t>(std::ceil(box->right)),
+        static_cast<int32_t>(std::floor(box->top)), static_cast<int32_t>(std::ceil(box->bottom)) };
 }
 
 } // namespace moviec

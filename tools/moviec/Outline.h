@@ -40,7 +40,7 @@ struct Box {
 // x' = sx * x + tx, y' = sy * y + ty.
 struct Scaling {
     double sx = 1, sy = 1, tx = 0, ty = 0;
-    Point apply(Point p) const { return {sx * p.x + tx, sy * p.y + ty}; }
+    Point apply(Point p) const { return { sx * p.x + tx, sy * p.y + ty }; }
 };
 
 class Outline {
@@ -81,7 +81,8 @@ Outline mergeOverlaps(const Outline& outline, double flatness);
 // Points are rounded to whole units and edges are deltas between rounded
 // points, so every contour closes exactly; edges that rounding collapses are
 // dropped.
-std::vector<swf::ShapeRecord> shapeRecords(const Outline& outline, uint32_t fillIndex, bool clearLine = false);
+std::vector<swf::ShapeRecord> shapeRecords(
+    const Outline& outline, uint32_t fillIndex, bool clearLine = false);
 
 // Tight bounds of the edges of `records`, rounded outwards; zero for none.
 swf::Rect recordBounds(const std::vector<swf::ShapeRecord>& records);
