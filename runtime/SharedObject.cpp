@@ -45,7 +45,8 @@ Value decode(const nlohmann::json& j)
 {
     if (!j.is_object() || j.size() != 1)
         throw std::runtime_error("a value must be an object with one key");
-    const auto& [kind, v] = *j.items().begin();
+    const std::string kind = j.begin().key();
+    const nlohmann::json& v = j.begin().value();
     if (kind == "undefined")
         return Value();
     if (kind == "null")

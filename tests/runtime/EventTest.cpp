@@ -1,0 +1,109 @@
+#include "TestMovie.h"
+
+#include "runtime/Errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testmovie;
+
+class Listening : public rt::MovieClip {
+public:
+    std::string className() const override { return "test.Listening"; }
+    void first(rt::Event& e) { calls.push_back("first:" + e.type()); }
+    void second(rt::Event&) { calls.push_back("second"); }
+    void failing(rt::Event&)
+    {
+        calls.push_back("failing");
+        rt::Ref<rt::MovieClip> nothing;
+        rt::deref(nothing).stop();
+        calls.push_back("unreachable");
+    }
+    void mouse(rt::MouseEvent& e)
+    {
+        calls.push_back(e.type() + "@" + static_cast<rt::DisplayObject*>(e.target())->name());
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(EventDispatcher, ABoundMethodIsOneListenerAddedOnceAndRemovedByEqualBinding)
+{
+    auto a = rt::make<Listening>();
+    auto b = rt::make<Listening>();
+    a->addEventListener("x", rt::listener<&Listening::second>(a.get()));
+    a->addEventListener("x", rt::listener<&Listening::first>(a.get()));
+    a->addEventListener("x", rt::listener<&Listening::second>(a.get()));
+    a->addEventListener("x", rt::listener<&Listening::second>(b.get()));  // another instance: another listener
+    EXPECT_EQ(a->listenerCount("x"), 3u);
+
+    rt::Event event("x");
+    a->dispatchEvent(event);
+    EXPECT_EQ(a->calls, (std::vector<std::string> { "second", "first:x" }));
+    EXPECT_EQ(b->calls, std::vector<std::string> { "second" });
+
+    a->removeEventListener("x", rt::listener<&Listening::second>(a.get()));
+    a->removeEventListener("y", rt::listener<&Listening::first>(a.get()));  // other type: no effect
+    EXPECT_EQ(a->listenerCount("x"), 2u);
+}
+
+TEST(EventDispatcher, ANullReferenceEndsOnlyTheRunningHandler)
+{
+    auto a = rt::make<Listening>();
+    a->addEventListener("x", rt::listener<&Listening::failing>(a.get()));
+    a->addEventListener("x", rt::listener<&Listening::second>(a.get()));
+    rt::Event event("x");
+    testing::internal::CaptureStderr();
+    a->dispatchEvent(event);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(a->calls, (std::vector<std::string> { "failing", "second" }));
+    EXPECT_NE(err.find("Error #1009: Cannot access a property or method of a null object reference."),
+              std::string::npos);
+}
+
+// Stage: a 200x200 clip at (100, 100) holding a square shape, and a second
+// clip overlapping its right half at a higher depth.
+struct PointerFixture {
+    swf::Movie movie = emptyMovie(1);
+    rt::ClassRegistry registry;
+    std::unique_ptr<rt::Player> player;
+    rt::Ref<Listening> watcher = rt::make<Listening>();
+
+    PointerFixture()
+    {
+        swf::DefineSprite tile { 2, 1, { place(1, 1), swf::ShowFrame {} } };
+        movie.tags = { rectangle(1, 0, 0, 200, 200), tile,
+                       place(1, 2, 100, 100, std::nullopt, "low"), place(2, 2, 200, 100, std::nullopt, "high"),
+                       swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
+        rt::Host host;
+        host.dataDirectory = "/nonexistent";
+        player = std::make_unique<rt::Player>(movie, registry, host);
+        player->start();
+        for (const char* type : { rt::MouseEvent::CLICK, rt::MouseEvent::MOUSE_OVER, rt::MouseEvent::MOUSE_OUT })
+            player->root()->addEventListener(type, rt::listener<&Listening::mouse>(watcher.get()));
+    }
+};
+
+TEST(Pointer, HitsTheTopmostClipWhoseShapeIsUnderThePoint)
+{
+    PointerFixture f;
+    EXPECT_EQ(f.player->hitTest(150, 150)->name(), "low");
+    EXPECT_EQ(f.player->hitTest(250, 150)->name(), "high");
+    EXPECT_EQ(f.player->hitTest(399, 299)->name(), "high");
+    EXPECT_EQ(f.player->hitTest(50, 50), &f.player->stage());
+}
+
+TEST(Pointer, ClickNeedsPressAndReleaseOnOneObjectAndEventsBubble)
+{
+    PointerFixture f;
+    f.player->pointerMove(150, 150);
+    f.player->pointerDown(150, 150);
+    f.player->pointerUp(150, 150);
+    f.player->pointerDown(150, 150);
+    f.player->pointerUp(250, 150);  // released elsewhere: no click
+    EXPECT_EQ(f.watcher->calls,
+              (std::vector<std::string> { "mouseOver@low", "click@low", "mouseOut@low", "mouseOver@high" }));
+}
+
+}  // namespace
