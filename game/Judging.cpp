@@ -1,0 +1,70 @@
+// Judging the player's taps on the tiles during "Repeat".
+
+#include "game/MainTimeline.h"
+
+namespace Quindorra_fla {
+
+using rt::deref;
+
+rt::Value MainTimeline::kkkk(const rt::Value& animal)
+{
+    if (rt::looseEquals(animal, 0))
+        return "cat";
+    if (rt::looseEquals(animal, 1))
+        return "lion";
+    if (rt::looseEquals(animal, 2))
+        return "dog";
+    if (rt::looseEquals(animal, 3))
+        return "korova";
+    return {};
+}
+
+rt::Value MainTimeline::Click(rt::MouseEvent& event)
+{
+    if (!rt::looseEquals(regim, "Repeat"))
+        return {};
+    rt::Value tapped = deref(event.target()).getMember("name");
+    if (rt::looseEquals(tapped, kkkk(vspishki.index(gFaza)))) {
+        perecluchatel(vspishki.index(gFaza));
+        gFaza = rt::increment(gFaza);
+        score = rt::increment(score);
+        deref(log).gotoAndStop("True!");
+        deref(timer).reset();
+        timer->start();
+        rt::DynamicObject& data = deref(deref(gamevars).data());
+        if (rt::lessThan(data.getMember("maxScore"), score)) {
+            data.setMember("maxScore", score);
+            log->gotoAndStop("New max score");
+            gamevars->flush(0);
+            deref(max_score).setText(data.getMember("maxScore").toString());
+        }
+        if (rt::looseEquals(gFaza, faza)) {
+            gFaza = 0;
+            faza = rt::increment(faza);
+            deref(n_score).setText(score.toString());
+            drawSequence();
+            regim = "See";
+            timer->reset();
+            timer->start();
+            log->gotoAndStop("New level!");
+        }
+        deref(n_score).setText(score.toString());
+    } else {
+        deref(log).gotoAndStop("Loss");
+        gFaza = 0;
+        faza = 3;
+        score = 0;
+        rt::DynamicObject& data = deref(deref(gamevars).data());
+        data.setMember("Score", score);
+        data.setMember("Faza", faza);
+        gamevars->flush(0);
+        deref(n_score).setText(score.toString());
+        drawSequence();
+        regim = "See";
+        deref(timer).reset();
+        timer->start();
+    }
+    return {};
+}
+
+}  // namespace Quindorra_fla
