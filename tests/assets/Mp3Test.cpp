@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct VoiceCase {
     std::size_t frames;
     bool id3v1;
 };
+
+void PrintTo(const VoiceCase& c, std::ostream* out)
+{
+    *out << c.file;
+}
 
 class Voices : public testing::TestWithParam<VoiceCase> { };
 

@@ -5,8 +5,19 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
+
+namespace moviec {
+
+// Names the case in test listings.
+void PrintTo(const PictureSource& source, std::ostream* out)
+{
+    *out << source.animal << " " << source.bitmapId;
+}
+
+} // namespace moviec
 
 namespace {
 
