@@ -19,7 +19,8 @@ unsigned signedBits(std::initializer_list<int32_t> values)
 
 void writeCount(BitWriter& w, size_t count, bool extended)
 {
-    if (count < 0xFF) {
+    // Without the extended form, 0xFF is a count like any other.
+    if (count < 0xFF || (!extended && count == 0xFF)) {
         w.u8(static_cast<uint8_t>(count));
     } else if (extended && count <= 0xFFFF) {
         w.u8(0xFF);

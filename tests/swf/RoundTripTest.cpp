@@ -32,6 +32,15 @@ TEST(RoundTrip, FontWithLargeOutlinesUsesWideOffsets)
     EXPECT_EQ(swf::readMovie(bytes), movie);
 }
 
+TEST(RoundTrip, FirstShapeVersionCounts255FillsWithoutTheExtendedForm)
+{
+    swf::Movie movie;
+    movie.tags = {swf::DefineShape{.id = 1, .version = 1, .styles = {std::vector<swf::FillStyle>(255), {}}}};
+    std::vector<uint8_t> bytes = swf::writeMovie(movie);
+    EXPECT_EQ(bytes[13 + 6 + 2 + 1], 0xFF);  // header, long tag header, id, bounds, then the count
+    EXPECT_EQ(swf::readMovie(bytes), movie);
+}
+
 TEST(RoundTrip, HeaderAndFirstTagHaveTheirKnownBytes)
 {
     swf::Movie movie;
