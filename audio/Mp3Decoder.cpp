@@ -1,0 +1,77 @@
+#include "audio/Mp3Decoder.h"
+
+#include <mpg123.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace audio {
+
+namespace {
+
+constexpr uint8_t kFormatMp3 = 2;
+constexpr size_t kSeekSamplesSize = 2;
+
+struct HandleDeleter {
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+[[noreturn]] void fail(const swf::DefineSound& sound, const std::string& problem)
+{
+    throw DecodeError("sound " + std::to_string(sound.id) + ": " + problem);
+}
+
+Handle openFeed(const swf::DefineSound& sound)
+{
+    // Older libmpg123 needs this once per process; newer ones ignore it.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+
+    int error = MPG123_OK;
+    Handle handle(mpg123_new(nullptr, &error));
+    if (!handle)
+        fail(sound, std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(error));
+    // Stereo output is forced before opening, so every sound mixes the same way.
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+    mpg123_format_none(handle.get());
+    mpg123_format(handle.get(), kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_feed(handle.get()) != MPG123_OK)
+        fail(sound, std::string("cannot open the MP3 feed: ") + mpg123_strerror(handle.get()));
+    return handle;
+}
+
+} // namespace
+
+Pcm decodeMp3Sound(const swf::DefineSound& sound)
+{
+    if (sound.format != kFormatMp3)
+        fail(sound, "format " + std::to_string(sound.format) + " is not MP3");
+    if (sound.data.size() <= kSeekSamplesSize)
+        fail(sound, "no MP3 frames");
+
+    Handle handle = openFeed(sound);
+    if (mpg123_feed(handle.get(), sound.data.data() + kSeekSamplesSize, sound.data.size() - kSeekSamplesSize)
+        != MPG123_OK)
+        fail(sound, std::string("cannot feed the MP3 data: ") + mpg123_strerror(handle.get()));
+
+    Pcm pcm;
+    // The declared sample count is a good first guess at the size.
+    pcm.samples.reserve(size_t(sound.sampleCount) * kChannels);
+    int16_t chunk[8192];
+    for (;;) {
+        size_t bytes = 0;
+        int status = mpg123_read(handle.get(), reinterpret_cast<unsigned char*>(chunk), sizeof chunk, &bytes);
+        pcm.samples.insert(pcm.samples.end(), chunk, chunk + bytes / sizeof(int16_t));
+        if (status == MPG123_NEED_MORE || status == MPG123_DONE)
+            break;
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT)
+            fail(sound, std::string("cannot decode: ") + mpg123_strerror(handle.get()));
+    }
+    if (pcm.samples.empty())
+        fail(sound, "no MP3 frame decodes to sound");
+    return pcm;
+}
+
+} // namespace audio

@@ -1,0 +1,125 @@
+// Decoding the voices and mixing them the way the audio device pulls them.
+
+#include "audio/Mixer.h"
+#include "Voices.h"
+#include "audio/Mp3Decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using audio::kChannels;
+
+std::vector<int16_t> pull(audio::Mixer& mixer, size_t frames)
+{
+    std::vector<int16_t> out(frames * kChannels, 12345);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+class MixerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { voices_ = new std::vector<swf::DefineSound>(movieVoices()); }
+    static void TearDownTestSuite() { delete voices_; }
+    static const swf::DefineSound& voice(int animal) { return voices_->at(animal); }
+
+    static std::vector<swf::DefineSound>* voices_;
+};
+
+std::vector<swf::DefineSound>* MixerTest::voices_ = nullptr;
+
+TEST_F(MixerTest, EachVoiceDecodesToAboutItsLength)
+{
+    const double seconds[] = { 1.724, 2.900, 1.228, 2.429 }; // cat, lion, dog, cow
+    for (int animal = 0; animal < 4; ++animal) {
+        SCOPED_TRACE(animal);
+        audio::Pcm pcm = audio::decodeMp3Sound(voice(animal));
+        EXPECT_NEAR(pcm.seconds(), seconds[animal], 0.1);
+        EXPECT_EQ(pcm.samples.size() % kChannels, 0u);
+        // Real sound, not a decoded run of zeros.
+        EXPECT_GT(*std::max_element(pcm.samples.begin(), pcm.samples.end()), 1000);
+    }
+}
+
+TEST_F(MixerTest, OverlappingPlaysSumClipped)
+{
+    constexpr size_t kFrames = 30000, kLater = 7001;
+    audio::Mixer catAlone, dogAlone, both;
+    catAlone.play(voice(0));
+    std::vector<int16_t> cat = pull(catAlone, kFrames);
+    dogAlone.play(voice(2));
+    std::vector<int16_t> dog = pull(dogAlone, kFrames);
+
+    // The dog starts while the cat is sounding, at an odd offset into a device buffer.
+    both.play(voice(0));
+    std::vector<int16_t> mixed = pull(both, kLater);
+    both.play(voice(2));
+    std::vector<int16_t> rest = pull(both, kFrames - kLater);
+    mixed.insert(mixed.end(), rest.begin(), rest.end());
+
+    bool clipped = false;
+    for (size_t i = 0; i < kFrames * kChannels; ++i) {
+        int sum = cat[i] + (i >= kLater * kChannels ? dog[i - kLater * kChannels] : 0);
+        int expected = std::clamp(sum, -32768, 32767);
+        clipped |= expected != sum;
+        ASSERT_EQ(mixed[i], expected) << "sample " << i;
+    }
+    // Doubling the same voice is sure to drive it past 16 bits somewhere.
+    audio::Mixer twice;
+    twice.play(voice(0));
+    twice.play(voice(0));
+    std::vector<int16_t> doubled = pull(twice, kFrames);
+    for (size_t i = 0; i < doubled.size(); ++i)
+        ASSERT_EQ(doubled[i], std::clamp(2 * cat[i], -32768, 32767)) << "sample " << i;
+    EXPECT_TRUE(clipped || std::count(doubled.begin(), doubled.end(), 32767) > 0);
+}
+
+TEST_F(MixerTest, AVoiceEndsAndFreesItsSlot)
+{
+    audio::Mixer mixer;
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    std::vector<int16_t> silence = pull(mixer, 512);
+    EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](int16_t s) { return s == 0; }));
+
+    mixer.play(voice(2));
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    size_t length = audio::decodeMp3Sound(voice(2)).frames();
+    pull(mixer, length - 1);
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    std::vector<int16_t> tail = pull(mixer, 1024);
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    EXPECT_TRUE(std::all_of(tail.begin() + kChannels, tail.end(), [](int16_t s) { return s == 0; }));
+
+    for (int i = 0; i < audio::Mixer::kVoices + 3; ++i)
+        mixer.play(voice(i % 4));
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+}
+
+TEST_F(MixerTest, ASoundThatDoesNotDecodeIsRefusedAndPlaysAsSilence)
+{
+    swf::DefineSound notMp3 = voice(0);
+    notMp3.format = 3;
+    swf::DefineSound noFrames = voice(0);
+    noFrames.data = { 0, 0 };
+    swf::DefineSound junk = voice(0);
+    std::fill(junk.data.begin() + 2, junk.data.end(), 0x55);
+    for (const swf::DefineSound* sound : { &notMp3, &noFrames, &junk }) {
+        EXPECT_THROW(audio::decodeMp3Sound(*sound), audio::DecodeError);
+        audio::Mixer mixer;
+        mixer.play(*sound);
+        EXPECT_EQ(mixer.activeVoices(), 0);
+    }
+}
+
+TEST_F(MixerTest, PreloadedSoundsAreDecodedOnce)
+{
+    audio::SoundCache cache;
+    cache.preload({ &voice(0), &voice(1), &voice(2), &voice(3) });
+    const audio::Pcm& lion = cache.get(voice(1));
+    EXPECT_EQ(&cache.get(voice(1)), &lion);
+    EXPECT_GT(lion.frames(), 0u);
+}
+
+} // namespace
