@@ -1,6 +1,7 @@
 #include "runtime/Player.h"
 
 #include "runtime/MovieClip.h"
+#include "runtime/StageWebView.h"
 #include "runtime/Timer.h"
 
 #include <algorithm>
@@ -194,10 +195,19 @@ void Player::setOver(DisplayObject* target, double x, double y)
     }
 }
 
-void Player::pointerMove(double x, double y) { setOver(hitTest(x, y), x, y); }
+void Player::pointerMove(double x, double y)
+{
+    setOver(StageWebView::at(*stage_, x, y) ? nullptr : hitTest(x, y), x, y);
+}
 
 void Player::pointerDown(double x, double y)
 {
+    pressedView_ = StageWebView::at(*stage_, x, y);
+    if (!pressedView_.expired()) {
+        setOver(nullptr, x, y);
+        pressed_.reset();
+        return;
+    }
     DisplayObject* target = hitTest(x, y);
     setOver(target, x, y);
     pressed_ = std::static_pointer_cast<DisplayObject>(target->shared_from_this());
@@ -205,6 +215,15 @@ void Player::pointerDown(double x, double y)
 
 void Player::pointerUp(double x, double y)
 {
+    auto pressedView = pressedView_.lock();
+    pressedView_.reset();
+    if (auto view = StageWebView::at(*stage_, x, y)) {
+        setOver(nullptr, x, y);
+        pressed_.reset();
+        if (view == pressedView)
+            view->click(x, y);
+        return;
+    }
     DisplayObject* target = hitTest(x, y);
     setOver(target, x, y);
     auto pressed = pressed_.lock();

@@ -14,6 +14,7 @@
 #include "runtime/Timelines.h"
 #include "runtime/host/AudioSink.h"
 #include "runtime/host/UrlOpener.h"
+#include "runtime/host/WebEngine.h"
 
 #include <deque>
 #include <functional>
@@ -28,6 +29,7 @@ class Timer;
 struct Host {
     host::AudioSink* audio = nullptr;          // null: silent
     host::UrlOpener* urlOpener = nullptr;      // null: addresses are dropped
+    host::WebEngine* webEngine = nullptr;      // null: web pages never load
     std::filesystem::path dataDirectory = LocalStorage::defaultDirectory();
     uint64_t randomSeed = 0;
 };
@@ -60,7 +62,8 @@ public:
     // later is shifted by the pause (used after a stall).
     void skipTo(Ticks t);
 
-    // Pointer input in stage pixels.
+    // Pointer input in stage pixels. Inside a web view's viewport, where it
+    // lies on the stage, the pointer belongs to the page, not the display list.
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
@@ -75,6 +78,7 @@ public:
 
     host::AudioSink& audio() { return *audio_; }
     host::UrlOpener* urlOpener() { return host_.urlOpener; }
+    host::WebEngine* webEngine() { return host_.webEngine; }
     LocalStorage& storage() { return storage_; }
     Random& random() { return random_; }
 
@@ -106,6 +110,7 @@ private:
     std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;
     std::weak_ptr<DisplayObject> over_, pressed_;
+    std::weak_ptr<StageWebView> pressedView_;
     Player* previous_;
 };
 

@@ -1,16 +1,42 @@
 #include "runtime/StageWebView.h"
 
+#include "runtime/BrowserAddress.h"
+#include "runtime/DisplayObject.h"
 #include "runtime/Errors.h"
+#include "runtime/Event.h"
 #include "runtime/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rt {
 
+namespace {
+
+bool onStageArea(const Stage& stage, double x, double y)
+{
+    return x >= 0 && y >= 0 && x < stage.stageWidth && y < stage.stageHeight;
+}
+
+}  // namespace
+
 StageWebView::StageWebView() = default;
-StageWebView::~StageWebView() = default;
+
+// The page goes first: it stops its load while the view it reports to still stands.
+StageWebView::~StageWebView() { page_.reset(); }
 
 void StageWebView::setStage(Stage* stage)
 {
+    if (stage_)
+        std::erase_if(stage_->webViews_, [this](const std::weak_ptr<Object>& view) {
+            auto held = view.lock();
+            return !held || held.get() == this;
+        });
     stage_ = stage;
+    if (stage_)
+        stage_->webViews_.push_back(weak_from_this());
     markDisplayChanged();
 }
 
@@ -20,12 +46,93 @@ void StageWebView::setViewPort(const Rectangle& r)
     markDisplayChanged();
 }
 
-void StageWebView::loadURL(const std::string& url) { location_ = url; }
+bool StageWebView::isOnStage() const
+{
+    return stage_ && viewPort_.width > 0 && viewPort_.height > 0 && viewPort_.x < stage_->stageWidth
+        && viewPort_.y < stage_->stageHeight && viewPort_.x + viewPort_.width > 0
+        && viewPort_.y + viewPort_.height > 0;
+}
+
+Ref<StageWebView> StageWebView::at(const Stage& stage, double x, double y)
+{
+    if (!onStageArea(stage, x, y))
+        return nullptr;
+    auto views = stage.webViews();
+    auto hit = std::find_if(views.rbegin(), views.rend(), [&](const Ref<StageWebView>& view) {
+        return view->isOnStage() && view->viewPort_.contains(x, y);
+    });
+    return hit == views.rend() ? nullptr : *hit;
+}
+
+void StageWebView::loadURL(const std::string& url) { startLoad(url); }
+
+void StageWebView::startLoad(const std::string& url)
+{
+    location_ = url;
+    if (!page_) {
+        Player* player = Player::current();
+        host::WebEngine* engine = player ? player->webEngine() : nullptr;
+        if (!engine)
+            return;
+        page_ = engine->createPage([player](std::function<void()> work) { player->post(std::move(work)); },
+                                   [this] { loaded(); });
+    }
+    int width = std::max(1, static_cast<int>(std::lround(viewPort_.width)));
+    int height = std::max(1, static_cast<int>(std::lround(viewPort_.height)));
+    page_->load(url, width, height);
+}
+
+void StageWebView::loaded()
+{
+    markDisplayChanged();
+    Event complete(Event::COMPLETE);
+    dispatchEvent(complete);
+}
+
+void StageWebView::click(double x, double y)
+{
+    if (!page_)
+        return;
+    auto link = page_->linkAt(x - viewPort_.x, y - viewPort_.y);
+    if (!link)
+        return;
+    LocationChangeEvent changing(LocationChangeEvent::LOCATION_CHANGING, *link);
+    if (dispatchEvent(changing))
+        startLoad(*link);
+}
+
+namespace {
+
+// Debug output only; control characters are escaped so a hostile address
+// cannot rewrite the terminal.
+void noteRefused(const std::string& url)
+{
+    if (!std::getenv("QUINDORRA_DEBUG"))
+        return;
+    std::string shown;
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    std::fprintf(stderr, "navigateToURL: not a browser address, dropped: %s\n", shown.c_str());
+}
+
+}  // namespace
 
 void navigateToURL(const Ref<URLRequest>& request, const Value&)
 {
+    const std::string& url = deref(request).url;
+    if (!isBrowserAddress(url)) {
+        noteRefused(url);
+        return;
+    }
     if (Player* player = Player::current(); player && player->urlOpener())
-        player->urlOpener()->open(deref(request).url);
+        player->urlOpener()->open(url);
 }
 
 }  // namespace rt

@@ -3,13 +3,19 @@
 // The platform's web view: a page drawn above the whole display list inside
 // its viewport (stage pixels). `complete` comes after each page finishes
 // loading, never for a failed load; `locationChanging` comes before the view
-// follows a navigation the page starts (a tapped link, a script), with the
-// absolute address, and `preventDefault` cancels it. The initial `loadURL`
-// raises no `locationChanging`. Events arrive between frames.
+// follows a navigation the page starts (a tapped link), with the absolute
+// address, and `preventDefault` cancels it. The initial `loadURL` raises no
+// `locationChanging`. Events arrive between frames.
+//
+// Pages come from the current player's web engine (runtime/host/WebEngine.h);
+// with none, pages never load and no event ever comes. The player must
+// outlive its web views.
 
 #include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
+#include "runtime/host/WebEngine.h"
 
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -32,12 +38,32 @@ public:
 
     // Starts loading and returns at once.
     void loadURL(const std::string& url);
+    // The address last given to loadURL or last followed.
     const std::string& location() const { return location_; }
 
+    // For the renderer and the player.
+
+    // The page the engine shows here; null before the first load or without an engine.
+    host::WebPage* page() const { return page_.get(); }
+    // Whether the view is attached and its viewport lies at least partly on
+    // the stage: only then is it drawn and does it take the pointer.
+    bool isOnStage() const;
+    // The topmost view on `stage` (Stage::webViews) whose viewport, where it lies on the stage,
+    // holds the point; null when there is none.
+    static Ref<StageWebView> at(const Stage& stage, double x, double y);
+    // A press and release inside the viewport, at the release point in stage
+    // pixels: on a link it raises `locationChanging` and, unless that is
+    // prevented, loads the link's address.
+    void click(double x, double y);
+
 private:
+    void startLoad(const std::string& url);
+    void loaded();
+
     Stage* stage_ = nullptr;
     Rectangle viewPort_;
     std::string location_;
+    std::unique_ptr<host::WebPage> page_;
 };
 
 class URLRequest : public Object {
@@ -47,7 +73,9 @@ public:
     std::string url;
 };
 
-// Hands the address to the system browser.
+// Hands the address to the system browser. Only http and https addresses
+// with a host go out (BrowserAddress.h); others are dropped, and noted on
+// stderr when QUINDORRA_DEBUG is set.
 void navigateToURL(const Ref<URLRequest>& request, const Value& window = Null {});
 
 }  // namespace rt

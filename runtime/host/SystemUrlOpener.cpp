@@ -1,0 +1,39 @@
+#include "runtime/host/SystemUrlOpener.h"
+
+#include "runtime/BrowserAddress.h"
+
+#include <cstdio>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace rt::host {
+
+SystemUrlOpener::SystemUrlOpener(std::string program) : program_(std::move(program)) { }
+
+SystemUrlOpener::~SystemUrlOpener() { reapFinished(); }
+
+void SystemUrlOpener::open(const std::string& url)
+{
+    reapFinished();
+    if (!isBrowserAddress(url))
+        return;
+    // posix_spawnp takes non-const strings; it copies them into the child.
+    std::string program = program_, argument = url;
+    char* argv[] = { program.data(), argument.data(), nullptr };
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+        std::fprintf(stderr, "Could not start %s to open an address: %s\n", program.c_str(), std::strerror(error));
+        return;
+    }
+    running_.push_back(pid);
+}
+
+void SystemUrlOpener::reapFinished()
+{
+    std::erase_if(running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+}  // namespace rt::host
