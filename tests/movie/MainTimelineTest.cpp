@@ -245,5 +245,33 @@ TEST(MainTimeline, CodeTagFollowsTheFirstFramesPlacements)
     EXPECT_EQ(codeTags, 1u);
 }
 
+// Text fields and sprites placed after a timeline's first frame carry the
+// index of the placing frame; shapes and first-frame placements carry none.
+TEST(Timelines, RatiosMarkTextsAndSpritesPlacedAfterTheFirstFrame)
+{
+    const swf::Library& library = movieUnderTest().library;
+    std::vector<std::pair<std::string, const swf::Timeline*>> timelines { { "main",
+        &library.mainTimeline() } };
+    for (const Tag& tag : movieUnderTest().movie.tags)
+        if (const auto* sprite = std::get_if<swf::DefineSprite>(&tag))
+            timelines.emplace_back(
+                "sprite " + std::to_string(sprite->id), &library.spriteTimeline(sprite->id));
+    for (const auto& [name, timeline] : timelines) {
+        for (size_t f = 0; f < timeline->size(); ++f) {
+            for (const swf::ControlTag* tag : (*timeline)[f].tags) {
+                const auto* place = std::get_if<swf::PlaceObject2>(tag);
+                if (!place || !place->characterId)
+                    continue;
+                uint16_t id = *place->characterId;
+                bool ratioBearing = library.editText(id) || library.sprite(id);
+                std::optional<uint16_t> expected;
+                if (ratioBearing && f > 0)
+                    expected = static_cast<uint16_t>(f);
+                EXPECT_EQ(place->ratio, expected) << name << " frame " << f + 1 << " depth " << place->depth;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace moviec::testing

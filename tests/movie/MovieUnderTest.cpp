@@ -1,29 +1,12 @@
 #include "MovieUnderTest.h"
 
-#include "StandInSources.h"
 #include "swf/Reader.h"
-#include "swf/Writer.h"
-#include "tools/moviec/Compiler.h"
 
 namespace moviec::testing {
 
-namespace {
-
-// Built from the description with stand-in sources, then written and read
-// back, so that the movie also passes the reader's checks of definition
-// order and depths.
-swf::Movie load()
-{
-    Description description = loadDescription(QUINDORRA_ASSETS "/movie/quindorra.xml");
-    swf::Movie compiled = compileMovie(description, StandInSources(), { .shopHost = "shop.test.example" });
-    return swf::readMovie(swf::writeMovie(compiled));
-}
-
-} // namespace
-
 const MovieUnderTest& movieUnderTest()
 {
-    static const MovieUnderTest instance(load());
+    static const MovieUnderTest instance(swf::readMovieFile(QUINDORRA_BUNDLE "/quindorra.swf"));
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The movie the tests check, loaded once, and small helpers to look at it
+// The movie the tests check, read once from the app bundle that the build
+// laid out, and small helpers to look at it
 // the way the game's screens and clips use it.
 
 #include "swf/Movie.h"
