@@ -181,6 +181,45 @@ TEST_P(TextFields, HoldTheirText)
     }
 }
 
+std::u32string decoded(const std::string& utf8)
+{
+    std::u32string text;
+    for (size_t i = 0; i < utf8.size();) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+        char32_t code = length == 1 ? byte : byte & (0x7f >> length);
+        for (int k = 1; k < length; ++k)
+            code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+        text.push_back(code);
+        i += length;
+    }
+    return text;
+}
+
+// Neither the labels nor the messages may run past their fields: the fields
+// do not wrap, so a longer line would be cut off on screen.
+TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
+{
+    const FieldCase& c = GetParam();
+    const swf::DefineEditText* field = movieUnderTest().library.editText(c.id);
+    const swf::DefineFont3* font = movieUnderTest().library.font(c.font);
+    ASSERT_TRUE(field && font && font->layout);
+    bool linked = false;
+    std::vector<std::string> lines
+        = field->html ? htmlLines(c, *field->initialText, linked) : plainLines(*field->initialText);
+    double fieldWidth = (field->bounds.xMax - field->bounds.xMin) / 20.0;
+    for (const std::string& line : lines) {
+        double advance = 0;
+        for (char32_t code : decoded(line)) {
+            auto glyph = std::lower_bound(font->codes.begin(), font->codes.end(), code);
+            ASSERT_TRUE(glyph != font->codes.end() && *glyph == code)
+                << "font " << c.font << " lacks U+" << std::hex << static_cast<uint32_t>(code);
+            advance += font->layout->advances[glyph - font->codes.begin()];
+        }
+        EXPECT_LE(advance / 20480 * c.size, fieldWidth) << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Movie, TextFields, ::testing::ValuesIn(kFields),
     [](const auto& info) { return "field" + std::to_string(info.param.id); });
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 
 namespace moviec {
@@ -24,25 +23,21 @@ swf::SoundStreamHead noStream(int version)
     return { .version = version };
 }
 
+std::string element(const std::string& name, const std::string& value)
+{
+    return "<" + name + ">" + value + "</" + name + ">";
+}
+
+// Fixed authoring facts from the description, so that the same sources give
+// the same bytes.
 std::string metadataPacket(const MetadataDef& metadata)
 {
-    return "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
-           " xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:moviec=\"urn:quindorra:moviec\">"
-           "<dc:title>Quindorra</dc:title>"
-           "<moviec:tool>"
-        + metadata.tool
-        + "</moviec:tool>"
-          "<dcterms:created>"
-        + metadata.created
-        + "</dcterms:created>"
-          "<dcterms:modified>"
-        + metadata.modified
-        + "</dcterms:modified>"
-          "<dc:identifier>"
-        + metadata.document
-        + "</dc:identifier>"
-          "</rdf:Description></rdf:RDF>";
+    return std::string("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                       "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                       " xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:moviec=\"urn:quindorra:moviec\">")
+        + element("dc:title", "Quindorra") + element("moviec:tool", metadata.tool)
+        + element("dcterms:created", metadata.created) + element("dcterms:modified", metadata.modified)
+        + element("dc:identifier", metadata.document) + "</rdf:Description></rdf:RDF>";
 }
 
 // The code tag carries no code: a zero word, then the digest that ties this
