@@ -97,6 +97,10 @@ TEST(Description, RejectsMalformedEntriesNamingTheElement)
                            grid="subpixel" flags="static bold"><line>a</line></text>)",
                 place),
             "unknown text flag 'bold'" },
+        { "a misspelt attribute",
+            describe(
+                kSquare, R"(<frame n="1"><place depth="1" character="1" x="0" y="0" scal="2"/></frame>)"),
+            "unknown attribute 'scal'" },
         { "not XML", "<movie", "not well-formed XML" },
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace moviec {
@@ -116,6 +118,44 @@ void expectName(const pugi::xml_node& node, std::string_view name)
 {
     if (std::string_view(node.name()) != name)
         fail(node, "expected <" + std::string(name) + ">");
+}
+
+// The attributes each element may carry. Anything else is most likely a
+// typo, which would otherwise leave a value silently at its default.
+const std::map<std::string_view, std::set<std::string_view>> kAttributes = {
+    { "movie", { "version", "width", "height", "rate", "background", "scene", "file-attributes" } },
+    { "metadata", { "tool", "created", "modified", "document" } },
+    { "code", { "digest" } },
+    { "shop", { "path" } },
+    { "characters", {} },
+    { "sound", { "id", "what", "file", "class" } },
+    { "font", { "id", "what", "face" } },
+    { "bitmap", { "id", "what" } },
+    { "shape", { "id", "what" } },
+    { "layer", {} },
+    { "rect", { "x", "y", "fill", "line" } },
+    { "picture", { "bitmap" } },
+    { "art", { "lettering", "fill" } },
+    { "text", { "id", "what", "font", "size", "color", "align", "x", "y", "leading", "grid", "flags" } },
+    { "line", { "link" } },
+    { "sprite", { "id", "what", "class", "frames" } },
+    { "timeline", { "class", "frames" } },
+    { "frame", { "n", "what", "label" } },
+    { "place", { "depth", "character", "move", "x", "y", "scale", "name" } },
+    { "remove", { "depth" } },
+};
+
+void checkAttributes(const pugi::xml_node& node)
+{
+    auto known = kAttributes.find(node.name());
+    if (known == kAttributes.end())
+        fail(node, "unknown element");
+    for (pugi::xml_attribute attribute : node.attributes())
+        if (!known->second.contains(attribute.name()))
+            fail(node, "unknown attribute '" + std::string(attribute.name()) + "'");
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element)
+            checkAttributes(child);
 }
 
 // ---- shapes ----
@@ -335,6 +375,7 @@ Description parseDescription(std::string_view xml)
             "not well-formed XML at byte " + std::to_string(parsed.offset) + ": " + parsed.description());
     pugi::xml_node movie = document.document_element();
     expectName(movie, "movie");
+    checkAttributes(movie);
 
     Description description { .version = integer<uint8_t>(movie, "version"),
         .width = number(movie, "width"),
