@@ -1,0 +1,68 @@
+#pragma once
+
+// Draws a stage's display list with Cairo at any output size: the stage is
+// scaled to fit and centred (see StageFit), the bars beside it and the stage
+// itself filled with the movie's background colour, then every visible
+// object drawn by depth under its transform, then each attached web view's
+// page inside its viewport. Shapes, bitmaps and glyph outlines are converted
+// once and kept for the renderer's life, so a frame only replays them.
+
+#include "render/BitmapCache.h"
+#include "render/EmbeddedFont.h"
+#include "render/Image.h"
+#include "render/ShapePainter.h"
+#include "render/TextLayout.h"
+
+#include "runtime/Stage.h"
+#include "runtime/StageWebView.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+
+namespace rt {
+class DisplayObject;
+class TextField;
+}  // namespace rt
+
+namespace render {
+
+class Renderer {
+public:
+    // Paints a web view's page. Called on the drawing thread for each view
+    // attached to the stage whose viewport lies at least partly on it, after
+    // the display list, with `cr` in stage pixels and clipped to the part of
+    // the viewport that lies on the stage.
+    using OverlayPainter = std::function<void(cairo_t*, const rt::StageWebView&)>;
+
+    // The library must outlive the renderer.
+    explicit Renderer(const swf::Library& library);
+
+    // Draws the whole output, `width` by `height` pixels, into `cr`.
+    void draw(rt::Stage& stage, cairo_t* cr, int width, int height);
+    // Whether anything was drawn differently since the last draw: a display
+    // change anywhere (rt::displayRevision) or another output size.
+    bool needsRedraw(int width, int height) const;
+
+    void setOverlayPainter(OverlayPainter painter) { overlay_ = std::move(painter); }
+
+    // The stage drawn into a new ARGB32 image, for tests and screenshots.
+    Image renderToImage(rt::Stage& stage, int width, int height);
+
+private:
+    void drawObject(cairo_t* cr, rt::DisplayObject& object);
+    void drawText(cairo_t* cr, const rt::TextField& field);
+    EmbeddedFont* font(std::optional<uint16_t> id);
+
+    const swf::Library* library_;
+    BitmapCache bitmaps_;
+    ShapePainter shapes_;
+    std::map<uint16_t, EmbeddedFont> fonts_;
+    std::map<std::pair<uint16_t, std::string>, TextLayout> layouts_;
+    OverlayPainter overlay_;
+    uint64_t drawnRevision_ = 0;
+    int drawnWidth_ = -1, drawnHeight_ = -1;
+};
+
+}  // namespace render

@@ -1,0 +1,149 @@
+#include "render/TextLayout.h"
+
+namespace render {
+
+namespace {
+
+// Text sits this far inside the field's bounds on every side.
+constexpr double kGutter = 2;
+
+struct Measured {
+    char32_t code;
+    PlacedGlyph glyph;
+    double advance;  // pixels, kerning with the next character included
+};
+
+std::vector<Measured> measure(const std::u32string& chars, double size, const EmbeddedFont* font,
+                              const FallbackFace* fallback)
+{
+    std::vector<Measured> out;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        char32_t c = chars[i];
+        if (auto glyph = font ? font->glyphIndex(c) : std::nullopt) {
+            double advance = font->advance(*glyph);
+            if (i + 1 < chars.size())
+                advance += font->kerning(c, chars[i + 1]);
+            out.push_back({ c, { 0, false, unsigned(*glyph) }, advance * size / kEmUnits });
+        } else if (unsigned index = fallback ? fallback->glyphIndex(c) : 0) {
+            out.push_back({ c, { 0, true, index }, fallback->advance(index) * size });
+        }
+    }
+    return out;
+}
+
+double width(const std::vector<Measured>& run)
+{
+    double w = 0;
+    for (const auto& m : run)
+        w += m.advance;
+    return w;
+}
+
+// Breaks a paragraph into lines no wider than `available`, at spaces; a
+// word longer than a line stays whole on its own line.
+std::vector<std::vector<Measured>> wrap(const std::vector<Measured>& paragraph, double available)
+{
+    std::vector<std::vector<Measured>> lines(1);
+    double lineWidth = 0;
+    size_t i = 0;
+    while (i < paragraph.size()) {
+        size_t end = i;
+        double wordWidth = 0;
+        while (end < paragraph.size() && paragraph[end].code != ' ')
+            wordWidth += paragraph[end++].advance;
+        if (lineWidth > 0 && lineWidth + wordWidth > available) {
+            while (!lines.back().empty() && lines.back().back().code == ' ') {
+                lineWidth -= lines.back().back().advance;
+                lines.back().pop_back();
+            }
+            lines.emplace_back();
+            lineWidth = 0;
+        }
+        for (; i < end; ++i)
+            lines.back().push_back(paragraph[i]);
+        lineWidth += wordWidth;
+        for (; i < paragraph.size() && paragraph[i].code == ' '; ++i) {
+            lines.back().push_back(paragraph[i]);
+            lineWidth += paragraph[i].advance;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& text)
+{
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        int extra = byte < 0x80 ? 0 : byte >> 5 == 0x6 ? 1 : byte >> 4 == 0xE ? 2 : byte >> 3 == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out += c;
+        i += extra + 1;
+    }
+    return out;
+}
+
+TextLayout layoutText(const swf::DefineEditText& field, const std::string& text, const EmbeddedFont* font,
+                      const FallbackFace* fallback)
+{
+    const double px = 1.0 / swf::kTwipsPerPixel;
+    const swf::DefineEditText::Layout format = field.layout.value_or(swf::DefineEditText::Layout {});
+    TextLayout layout;
+    layout.fontSize = field.fontHeight * px;
+    const double scale = layout.fontSize / kEmUnits;
+    const double ascent = (font ? font->ascent() : 0.8 * kEmUnits) * scale;
+    const double descent = (font ? font->descent() : 0.2 * kEmUnits) * scale;
+    const double lineHeight = ascent + descent + format.leading * px;
+    const double left = field.bounds.xMin * px + kGutter + format.leftMargin * px;
+    const double right = field.bounds.xMax * px - kGutter - format.rightMargin * px;
+
+    std::vector<std::u32string> paragraphs(1);
+    std::u32string chars = decodeUtf8(text);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == U'\r' || chars[i] == U'\n') {
+            if (chars[i] == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n')
+                ++i;
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back() += chars[i];
+        }
+    }
+    if (paragraphs.size() > 1 && paragraphs.back().empty())
+        paragraphs.pop_back();
+
+    double baseline = field.bounds.yMin * px + kGutter + ascent;
+    for (const auto& paragraph : paragraphs) {
+        double indent = format.indent * px;
+        std::vector<std::vector<Measured>> lines { measure(paragraph, layout.fontSize, font, fallback) };
+        if (field.wordWrap)
+            lines = wrap(lines.front(), right - left - indent);
+        for (const auto& run : lines) {
+            double start = left + indent;
+            double free = right - start - width(run);
+            if (format.align == swf::TextAlign::Right)
+                start += free;
+            else if (format.align == swf::TextAlign::Center)
+                start += free / 2;
+            TextLine line { baseline, {} };
+            for (const auto& m : run) {
+                line.glyphs.push_back({ start, m.glyph.fallback, m.glyph.index });
+                start += m.advance;
+            }
+            layout.lines.push_back(std::move(line));
+            baseline += lineHeight;
+            indent = 0;
+        }
+    }
+    return layout;
+}
+
+}  // namespace render
