@@ -29,9 +29,17 @@ bool worthRewriting(const swf::Movie& movie)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Almost every mutation that adds or drops bytes breaks the header's file
+    // length, which the reader checks first; set it right so that the fuzzer
+    // reaches the tags. The unit tests cover the check itself.
+    std::vector<uint8_t> file(data, data + size);
+    if (file.size() >= 8)
+        for (int i = 0; i < 4; ++i)
+            file[4 + i] = static_cast<uint8_t>(file.size() >> (8 * i));
+
     swf::Movie movie;
     try {
-        movie = swf::readMovie({data, size});
+        movie = swf::readMovie(file);
     } catch (const swf::ParseError&) {
         return 0;
     }

@@ -425,7 +425,8 @@ DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
         zones.zones.push_back(zone);
     }
     if (zones.zones.size() != fontGlyphs_[zones.fontId])
-        r.fail(str(zones.zones.size()) + " zones for a font of " + str(fontGlyphs_[zones.fontId]) + " glyphs");
+        r.fail(str(zones.zones.size()) + " zones for a font of " + str(fontGlyphs_[zones.fontId])
+               + " glyphs");
     return zones;
 }
 

@@ -45,8 +45,8 @@ FillStyle readFillStyle(BitReader& r, int version, const std::set<uint16_t>& bit
 void checkIndex(BitReader& r, const char* what, uint32_t index, size_t count)
 {
     if (index > count)
-        r.fail(std::string(what) + " index " + std::to_string(index) + " out of range (" + std::to_string(count)
-               + " styles)");
+        r.fail(std::string(what) + " index " + std::to_string(index) + " out of range ("
+               + std::to_string(count) + " styles)");
 }
 
 }  // namespace

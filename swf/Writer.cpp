@@ -113,8 +113,8 @@ void write(BitWriter& out, const DefineBitsLossless& tag)
 {
     size_t pixels = size_t{tag.width} * tag.height;
     if (tag.argb.size() != pixels)
-        throw std::invalid_argument("bitmap " + std::to_string(tag.id) + " holds " + std::to_string(tag.argb.size())
-                                    + " pixels for " + std::to_string(pixels));
+        throw std::invalid_argument("bitmap " + std::to_string(tag.id) + ": "
+                                    + std::to_string(tag.argb.size()) + " pixels for " + std::to_string(pixels));
     std::vector<uint8_t> bytes;
     bytes.reserve(pixels * 4);
     for (uint32_t argb : tag.argb)

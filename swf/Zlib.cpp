@@ -39,7 +39,9 @@ std::vector<uint8_t> deflate(std::span<const uint8_t> data)
 {
     uLongf length = compressBound(static_cast<uLong>(data.size()));
     std::vector<uint8_t> out(length);
-    if (compress2(out.data(), &length, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
+    uLong size = static_cast<uLong>(data.size());
+    int status = compress2(out.data(), &length, data.data(), size, Z_BEST_COMPRESSION);
+    if (status != Z_OK)
         throw std::runtime_error("zlib compression failed");
     out.resize(length);
     return out;

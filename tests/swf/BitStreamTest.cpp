@@ -88,10 +88,13 @@ TEST(BitStream, ReadsPastTheEndFailWithContextAndOffset)
     };
     std::vector<Case> cases = {
         {{0xFF}, [](auto& r) { r.ub(9); }, "Test: bit field runs past the end of the data at byte 100"},
-        {{0xFF}, [](auto& r) { r.ub(1), r.u8(); }, "Test: unexpected end of data (1 bytes needed, 0 left) at byte 101"},
-        {{1, 2, 3}, [](auto& r) { r.u32(); }, "Test: unexpected end of data (4 bytes needed, 3 left) at byte 100"},
+        {{0xFF}, [](auto& r) { r.ub(1), r.u8(); },
+         "Test: unexpected end of data (1 bytes needed, 0 left) at byte 101"},
+        {{1, 2, 3}, [](auto& r) { r.u32(); },
+         "Test: unexpected end of data (4 bytes needed, 3 left) at byte 100"},
         {{'a', 'b'}, [](auto& r) { r.string(); }, "Test: unterminated string at byte 100"},
-        {{0x80, 0x80, 0x80, 0x80, 0x80, 0}, [](auto& r) { r.encodedU32(); }, "Test: EncodedU32 longer than 5 bytes"},
+        {{0x80, 0x80, 0x80, 0x80, 0x80, 0}, [](auto& r) { r.encodedU32(); },
+         "Test: EncodedU32 longer than 5 bytes"},
         {{1, 2}, [](auto& r) { r.u8(), r.expectEnd(); }, "Test: 1 unexpected bytes at the end at byte 101"},
         {{1, 2}, [](auto& r) { r.window(1, 3); }, "Test: range 1 to 3 out of range"},
     };

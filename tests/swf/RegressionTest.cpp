@@ -27,7 +27,8 @@ TEST(Regressions, EveryInputReadsOrFailsCleanly)
 
 TEST(Regressions, MissingFileIsAParseError)
 {
-    EXPECT_THROW(swf::readMovieFile(std::filesystem::path(QUINDORRA_TEST_DATA) / "no-such.swf"), swf::ParseError);
+    std::filesystem::path missing = std::filesystem::path(QUINDORRA_TEST_DATA) / "no-such.swf";
+    EXPECT_THROW(swf::readMovieFile(missing), swf::ParseError);
 }
 
 }  // namespace

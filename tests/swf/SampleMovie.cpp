@@ -54,7 +54,8 @@ DefineShape manyFillsShape()
     for (int i = 0; i < 300; ++i)
         shape.styles.fills.push_back(FillStyle{.color = {uint8_t(i), uint8_t(i * 3), 7, 128}});
     shape.styles.lines = {LineStyle{20, {1, 2, 3, 4}}};
-    shape.records = {StyleChange{.moveTo = std::pair{-20, -20}, .fill0 = 300, .line = 1}, StraightEdge{40, 40}};
+    shape.records = {StyleChange{.moveTo = std::pair{-20, -20}, .fill0 = 300, .line = 1},
+                     StraightEdge{40, 40}};
     return shape;
 }
 
@@ -137,7 +138,8 @@ Movie sampleMovie()
         bitmapShape(),
         manyFillsShape(),
         font(),
-        DefineFontAlignZones{6, 1, {{}, {{0x1234, 0}, {0x3C00, 0x7BFF}, true, false}, {{1, 2}, {3, 4}, false, true}}},
+        DefineFontAlignZones{
+            6, 1, {{}, {{0x1234, 0}, {0x3C00, 0x7BFF}, true, false}, {{1, 2}, {3, 4}, false, true}}},
         DefineFontName{6, "Sample", "(c) nobody"},
         fullText(),
         DefineEditText{.id = 9, .bounds = {0, 100, 0, 100}},
