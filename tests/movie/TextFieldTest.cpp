@@ -257,5 +257,34 @@ TEST(TextFieldsOfTheMovie, SplashTextsUseExactlyTheSplashFontsCharacters)
     EXPECT_EQ(std::u32string(font->codes.begin(), font->codes.end()), expected);
 }
 
+TEST(FontsOfTheMovie, CarryLayoutAlignZonesAndNameRecords)
+{
+    struct FontCase {
+        uint16_t id;
+        size_t glyphs;
+        uint8_t hint; // 0 thin, 1 medium, 2 thick
+        std::string name;
+    };
+    const FontCase cases[] = { { 5, 42, 1, "" }, { 16, 1007, 0, "Ebrima" }, { 19, 284, 2, fontName(19) } };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE("font " + std::to_string(c.id));
+        const swf::DefineFont3* font = movieUnderTest().library.font(c.id);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->codes.size(), c.glyphs);
+        EXPECT_EQ(fontName(c.id), c.name);
+        ASSERT_TRUE(font->layout);
+        EXPECT_EQ(font->layout->advances.size(), c.glyphs);
+        const swf::DefineFontAlignZones* zones = movieUnderTest().library.alignZones(c.id);
+        ASSERT_TRUE(zones);
+        EXPECT_EQ(zones->csmTableHint, c.hint);
+        EXPECT_EQ(zones->zones.size(), c.glyphs);
+        size_t nameRecords = 0;
+        for (const swf::Tag& tag : movieUnderTest().movie.tags)
+            if (const auto* record = std::get_if<swf::DefineFontName>(&tag); record && record->fontId == c.id)
+                ++nameRecords;
+        EXPECT_EQ(nameRecords, 1u);
+    }
+}
+
 } // namespace
 } // namespace moviec::testing
