@@ -113,8 +113,9 @@ void write(BitWriter& out, const DefineBitsLossless& tag)
 {
     size_t pixels = size_t{tag.width} * tag.height;
     if (tag.argb.size() != pixels)
-        throw std::invalid_argument("bitmap " + std::to_string(tag.id) + ": "
-                                    + std::to_string(tag.argb.size()) + " pixels for " + std::to_string(pixels));
+        throw std::invalid_argument("bitmap " + std::to_string(tag.id) + " has "
+                                    + std::to_string(tag.argb.size()) + " of its " + std::to_string(pixels)
+                                    + " pixels");
     std::vector<uint8_t> bytes;
     bytes.reserve(pixels * 4);
     for (uint32_t argb : tag.argb)
