@@ -23,42 +23,66 @@ void endOfAnimation(rt::DisplayObject& tile)
     deref(deref(tile.root()).getMember("timer").as<rt::Timer>()).stop();
 }
 
-}  // namespace
+} // namespace
 
 Cft_7::Cft_7()
 {
     addFrameScript({ { 0, [this] { frame1(); } }, { 17, [this] { frame18(); } } });
 }
 
-void Cft_7::frame1() { stop(); }
+void Cft_7::frame1()
+{
+    stop();
+}
 
-void Cft_7::frame18() { endOfAnimation(*this); }
+void Cft_7::frame18()
+{
+    endOfAnimation(*this);
+}
 
 Symbol6_11::Symbol6_11()
 {
     addFrameScript({ { 0, [this] { frame1(); } }, { 37, [this] { frame38(); } } });
 }
 
-void Symbol6_11::frame1() { stop(); }
+void Symbol6_11::frame1()
+{
+    stop();
+}
 
-void Symbol6_11::frame38() { endOfAnimation(*this); }
+void Symbol6_11::frame38()
+{
+    endOfAnimation(*this);
+}
 
 Symbol7_8::Symbol7_8()
 {
     addFrameScript({ { 0, [this] { frame1(); } }, { 17, [this] { frame18(); } } });
 }
 
-void Symbol7_8::frame1() { stop(); }
+void Symbol7_8::frame1()
+{
+    stop();
+}
 
-void Symbol7_8::frame18() { endOfAnimation(*this); }
+void Symbol7_8::frame18()
+{
+    endOfAnimation(*this);
+}
 
 Symbol8_9::Symbol8_9()
 {
     addFrameScript({ { 0, [this] { frame1(); } }, { 38, [this] { frame39(); } } });
 }
 
-void Symbol8_9::frame1() { stop(); }
+void Symbol8_9::frame1()
+{
+    stop();
+}
 
-void Symbol8_9::frame39() { endOfAnimation(*this); }
+void Symbol8_9::frame39()
+{
+    endOfAnimation(*this);
+}
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -52,4 +52,4 @@ private:
     void frame39();
 };
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

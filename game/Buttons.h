@@ -48,4 +48,4 @@ private:
     void frame1();
 };
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

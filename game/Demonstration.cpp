@@ -11,9 +11,12 @@ using rt::deref;
 
 namespace {
 
-rt::Value drawAnimal() { return rt::Math::floor(rt::Math::random() * 4); }
+rt::Value drawAnimal()
+{
+    return rt::Math::floor(rt::Math::random() * 4);
+}
 
-}  // namespace
+} // namespace
 
 void MainTimeline::drawSequence()
 {
@@ -74,4 +77,4 @@ rt::Value MainTimeline::perecluchatel(const rt::Value& animal)
     return {};
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -25,4 +25,4 @@ void registerGameClasses(rt::ClassRegistry& registry)
     registry.addSound("z_korova");
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -9,4 +9,4 @@ namespace Quindorra_fla {
 // and the voices "z_cat", "z_lion", "z_dog" and "z_korova".
 void registerGameClasses(rt::ClassRegistry& registry);
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -57,8 +57,14 @@ void MainTimeline::menuF(MouseEvent&)
     gotoAndStop(3);
 }
 
-void MainTimeline::menuf2(MouseEvent&) { deref(menu).gotoAndStop(2); }
+void MainTimeline::menuf2(MouseEvent&)
+{
+    deref(menu).gotoAndStop(2);
+}
 
-void MainTimeline::menuf3(MouseEvent&) { deref(menu).gotoAndStop(1); }
+void MainTimeline::menuf3(MouseEvent&)
+{
+    deref(menu).gotoAndStop(1);
+}
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -67,4 +67,4 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event)
     return {};
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

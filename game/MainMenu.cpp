@@ -16,7 +16,7 @@ bool resumableSave(const rt::Ref<rt::SharedObject>& gamevars)
     return rt::lessThan(0, deref(deref(gamevars).data()).getMember("Score"));
 }
 
-}  // namespace
+} // namespace
 
 rt::Value MainTimeline::frame3()
 {
@@ -45,9 +45,15 @@ void MainTimeline::newGameF(MouseEvent&)
     gotoAndStop(4);
 }
 
-void MainTimeline::newGamef2(MouseEvent&) { deref(newGame).gotoAndStop(2); }
+void MainTimeline::newGamef2(MouseEvent&)
+{
+    deref(newGame).gotoAndStop(2);
+}
 
-void MainTimeline::newGamef3(MouseEvent&) { deref(newGame).gotoAndStop(1); }
+void MainTimeline::newGamef3(MouseEvent&)
+{
+    deref(newGame).gotoAndStop(1);
+}
 
 void MainTimeline::Continuef2(MouseEvent&)
 {
@@ -75,4 +81,4 @@ void MainTimeline::Continuef(MouseEvent&)
     gotoAndStop(4);
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -48,6 +48,9 @@ const rt::Members<MainTimeline>& MainTimeline::members()
 }
 
 // The splash screen: nothing to do, and the timeline plays on.
-rt::Value MainTimeline::frame1() { return {}; }
+rt::Value MainTimeline::frame1()
+{
+    return {};
+}
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

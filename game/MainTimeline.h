@@ -49,13 +49,13 @@ public:
     void Continuef3(rt::MouseEvent& event);
     void Continuef(rt::MouseEvent& event);
 
-    rt::Value vspishki;  // the Sequence: an Array of animal numbers
+    rt::Value vspishki; // the Sequence: an Array of animal numbers
     rt::Value score;
-    rt::Value faza;   // the Sequence's length, the level
-    rt::Value gFaza;  // animals shown so far in "See", right taps so far in "Repeat"
-    rt::Value i;      // drawSequence's counter
+    rt::Value faza; // the Sequence's length, the level
+    rt::Value gFaza; // animals shown so far in "See", right taps so far in "Repeat"
+    rt::Value i; // drawSequence's counter
     rt::Ref<rt::Timer> timer;
-    rt::Value regim;  // the Phase: "See" or "Repeat"
+    rt::Value regim; // the Phase: "See" or "Repeat"
 
     // The demonstration.
     void game(rt::TimerEvent& event);
@@ -66,7 +66,7 @@ public:
     // Judges a tap on a tile in "Repeat".
     rt::Value Click(rt::MouseEvent& event);
 
-    rt::Ref<rt::Sound> s1, s2, s3, s4;  // cat, lion, dog, cow
+    rt::Ref<rt::Sound> s1, s2, s3, s4; // cat, lion, dog, cow
 
     // Game screen (frame 4).
     void menuF(rt::MouseEvent& event);
@@ -89,4 +89,4 @@ private:
     void showRecord(rt::TextField& field);
 };
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

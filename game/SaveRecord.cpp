@@ -28,4 +28,4 @@ void MainTimeline::showRecord(rt::TextField& field)
         field.setText("Нет");
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

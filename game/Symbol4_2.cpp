@@ -17,9 +17,12 @@ void setAdsY(rt::DisplayObject& panel, double y)
     deref(deref(panel.root()).getMember("ads").object()).setMember("y", y);
 }
 
-}  // namespace
+} // namespace
 
-Symbol4_2::Symbol4_2() { addFrameScript({ { 0, [this] { frame1(); } } }); }
+Symbol4_2::Symbol4_2()
+{
+    addFrameScript({ { 0, [this] { frame1(); } } });
+}
 
 const rt::Members<Symbol4_2>& Symbol4_2::members()
 {
@@ -48,8 +51,8 @@ void Symbol4_2::createAdBlock()
     adBlock->loadURL(kAdsPageAddress);
     // The load runs off the main thread and reports between frames, so
     // listening after loadURL misses nothing.
-    adBlock->addEventListener(rt::LocationChangeEvent::LOCATION_CHANGING,
-                              rt::listener<&Symbol4_2::handler_LocationChanging>(this));
+    adBlock->addEventListener(
+        rt::LocationChangeEvent::LOCATION_CHANGING, rt::listener<&Symbol4_2::handler_LocationChanging>(this));
     adBlock->addEventListener(rt::Event::COMPLETE, rt::listener<&Symbol4_2::onKey>(this));
 }
 
@@ -74,4 +77,4 @@ void Symbol4_2::handler_LocationChanging(rt::LocationChangeEvent& event)
     rt::navigateToURL(rt::make<rt::URLRequest>(event.location), rt::Null {});
 }
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

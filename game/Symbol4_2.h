@@ -37,4 +37,4 @@ private:
     void frame1();
 };
 
-}  // namespace Quindorra_fla
+} // namespace Quindorra_fla

@@ -1,0 +1,90 @@
+#pragma once
+
+// One run of the game, headless: the movie under test, the game's classes,
+// a data directory of its own, a seeded Math.random, recorded voices and
+// browser hand-offs. The game is driven only by pointer taps at stage
+// coordinates and by the virtual clock.
+
+#include "game/MainTimeline.h"
+#include "runtime/Player.h"
+#include "runtime/host/AudioSink.h"
+#include "runtime/host/UrlOpener.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace game::test {
+
+// The real movie when the build has made it, else the fixture built in code.
+const swf::Movie& movieUnderTest();
+
+// Where the tests tap, in stage pixels: the middle of each object, clear of
+// the close bar and the banner.
+struct StagePoint {
+    double x, y;
+};
+inline constexpr StagePoint kNewGame { 211, 284 }, kContinue { 751, 284 }, kMenu { 220, 150 };
+inline constexpr StagePoint kCat { 560, 214 }, kLion { 816, 214 }, kDog { 560, 444 }, kCow { 815, 420 };
+inline constexpr StagePoint kCloseBar { 867, 475 };
+inline constexpr StagePoint kTiles[4] = { kCat, kLion, kDog, kCow };
+// Voices' sound ids and the tiles' frame counts, by animal number.
+inline constexpr uint16_t kVoiceSound[4] = { 4, 1, 3, 2 };
+inline constexpr int kTileFrames[4] = { 18, 38, 18, 39 };
+
+// A data directory that is removed again at the end of the test.
+class DataDirectory {
+public:
+    DataDirectory();
+    ~DataDirectory();
+    const std::filesystem::path& path() const { return path_; }
+
+    // The save record as the next run would read it from disk.
+    rt::Value saved(const std::string& field) const;
+    void save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const;
+    bool hasSave() const;
+    // Changes whenever the record file is written anew.
+    uint64_t saveFileIdentity() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+class GameRun {
+public:
+    explicit GameRun(const DataDirectory& data, uint64_t seed = 1);
+    ~GameRun();
+
+    rt::Player& player() { return *player_; }
+    Quindorra_fla::MainTimeline& main();
+
+    // Starts the player and plays on to the main menu (frame 3).
+    void toMenu();
+    // A touch: pointer down and up at one point.
+    void tap(StagePoint p);
+    void hover(StagePoint p) { player_->pointerMove(p.x, p.y); }
+    void advance(double ms) { player_->advanceBy(ms); }
+    // Runs up to and including the next frame.
+    void nextFrame();
+    // Plays frame by frame until the Phase is "Repeat"; false if it has not
+    // come within `limitMs`.
+    bool untilRepeat(double limitMs = 60000);
+    void tapAnimal(int animal) { tap(kTiles[animal]); }
+    // Taps the whole live Sequence, rightly.
+    void repeatSequence();
+
+    // What the game shows and plays.
+    int frameOf(const rt::Ref<rt::MovieClip>& clip) const { return clip->currentFrame(); }
+    std::string panelLabel();
+    std::vector<uint16_t>& voices() { return audio_.plays; }
+    std::vector<std::string>& opened() { return browser_.opened; }
+    // The animal numbers of the live Sequence, vspishki[0 .. faza-1].
+    std::vector<int> sequence();
+
+private:
+    rt::host::RecordingAudioSink audio_;
+    rt::host::RecordingUrlOpener browser_;
+    rt::ClassRegistry registry_;
+    std::unique_ptr<rt::Player> player_;
+};
+
+} // namespace game::test
