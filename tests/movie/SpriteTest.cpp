@@ -17,6 +17,11 @@ struct SpriteCase {
     std::vector<std::optional<std::string>> labels; // empty: no labels at all
 };
 
+void PrintTo(const SpriteCase& c, std::ostream* out)
+{
+    *out << "sprite " << c.id << " (" << c.what << ")";
+}
+
 // A tile's looks as runs of (shape, number of frames), all at depth 1.
 std::vector<Display> looks(std::initializer_list<std::pair<uint16_t, int>> runs)
 {

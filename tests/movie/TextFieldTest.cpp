@@ -56,6 +56,11 @@ const FieldCase kFields[] = {
     { 64, 19, 85, kBrown, kLeft, 434.95, 753.1, 8.7, 80.1, 436.95, 10.7, kStaticText, { "Рекорд:" } },
 };
 
+void PrintTo(const FieldCase& c, std::ostream* out)
+{
+    *out << "text field " << c.id;
+}
+
 std::string fontName(uint16_t id)
 {
     const swf::DefineFont3* font = movieUnderTest().library.font(id);
