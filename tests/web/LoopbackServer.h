@@ -1,0 +1,45 @@
+#pragma once
+
+// An HTTP server on 127.0.0.1 at a free port, for the web view's tests:
+// pages registered by path, a count of the requests each path received.
+
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace webtest {
+
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // The CURLOPT_CONNECT_TO entry that sends `host`'s port 80 here.
+    std::string connectTo(const std::string& host) const
+    {
+        return host + ":80:127.0.0.1:" + std::to_string(port_);
+    }
+
+    // Serves `body` with the given type at `path`.
+    void page(const std::string& path, std::string body, std::string type = "text/html; charset=utf-8");
+    // Lets the test answer `path` itself.
+    void handle(const std::string& path, httplib::Server::Handler handler);
+
+    int hits(const std::string& path) const;
+
+private:
+    void count(const std::string& path);
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> hits_;
+};
+
+}  // namespace webtest

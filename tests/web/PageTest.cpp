@@ -1,0 +1,182 @@
+// A page of the web engine on its own: loading off the calling thread,
+// links under a point, drawing, and what happens to loads that fail, are
+// replaced or are still running when the page goes.
+
+#include "LoopbackServer.h"
+#include "PostQueue.h"
+#include "TestPng.h"
+
+#include "web/Engine.h"
+#include "web/Page.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using webtest::LoopbackServer;
+using webtest::PostQueue;
+
+const char* kLinks = R"(<html><body style="margin:0">
+<a style="display:block;height:20px" href="other.html">relative</a>
+<a style="display:block;height:20px" href="HTTP://Example.COM/Path">absolute, as written</a>
+<a style="display:block;height:20px" href="/top.html?q=1"><span><b>nested</b></span></a>
+<a style="display:block;height:20px" href=" //cdn.example/x ">scheme-relative</a>
+<div style="height:20px">no link here</div>
+</body></html>)";
+
+struct PageFixture {
+    LoopbackServer server;
+    PostQueue posted;  // before the page: the page may post until it is gone
+    web::FetchOptions options;
+    int loads = 0;
+    std::unique_ptr<rt::host::WebPage> page;
+
+    void create() { page = web::Engine(options).createPage(posted.post(), [this] { ++loads; }); }
+    bool loaded(int count) { return posted.runUntil([&] { return loads >= count; }); }
+};
+
+TEST(Page, LoadsOffTheCallingThreadAndFindsLinksUnderAPoint)
+{
+    PageFixture f;
+    f.server.page("/site/index.html", kLinks);
+    f.create();
+    f.page->load(f.server.url("/site/index.html"), 960, 144);
+    EXPECT_EQ(f.loads, 0);  // not before the posted work runs
+    ASSERT_TRUE(f.loaded(1));
+
+    EXPECT_EQ(f.page->linkAt(5, 10), f.server.url("/site/other.html"));
+    EXPECT_EQ(f.page->linkAt(900, 10), f.server.url("/site/other.html"));
+    EXPECT_EQ(f.page->linkAt(5, 30), "HTTP://Example.COM/Path");
+    EXPECT_EQ(f.page->linkAt(5, 50), f.server.url("/top.html?q=1"));
+    EXPECT_EQ(f.page->linkAt(5, 70), "http://cdn.example/x");
+    EXPECT_EQ(f.page->linkAt(5, 90), std::nullopt);
+    EXPECT_EQ(f.page->linkAt(5, 130), std::nullopt);
+}
+
+TEST(Page, AFailedLoadReportsNothingAndKeepsThePageShown)
+{
+    PageFixture f;
+    f.server.page("/index.html", kLinks);
+    f.server.handle("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    f.create();
+    f.page->load(f.server.url("/index.html"), 960, 144);
+    ASSERT_TRUE(f.loaded(1));
+
+    f.page->load(f.server.url("/missing.html"), 960, 144);
+    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/missing.html") == 1; }));
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(f.page->linkAt(5, 10), f.server.url("/other.html"));
+}
+
+TEST(Page, MalformedMarkupStillMakesAPage)
+{
+    PageFixture f;
+    std::string junk = "<html><body><div><a href='x.html'>open <table><tr><td>cell</div></p></span><<>>&#xZZ;";
+    junk += std::string("\xff\xfe\x80 bad bytes", 12);
+    f.server.page("/junk.html", junk);
+    f.server.page("/empty.html", "");
+    f.create();
+    f.page->load(f.server.url("/junk.html"), 960, 144);
+    ASSERT_TRUE(f.loaded(1));
+    f.page->load(f.server.url("/empty.html"), 960, 144);
+    ASSERT_TRUE(f.loaded(2));
+}
+
+TEST(Page, ANewerLoadReplacesOneStillRunning)
+{
+    PageFixture f;
+    f.server.handle("/slow.html", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(1500ms);
+        res.set_content("<a href='slow-link.html'>slow</a>", "text/html");
+    });
+    f.server.page("/fast.html", kLinks);
+    f.create();
+    f.page->load(f.server.url("/slow.html"), 960, 144);
+    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/slow.html") == 1; }));
+    f.page->load(f.server.url("/fast.html"), 960, 144);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.page->linkAt(5, 10), f.server.url("/other.html"));
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 1);
+}
+
+TEST(Page, GoingAwayMidLoadCancelsItAndPostsNothing)
+{
+    PageFixture f;
+    f.server.handle("/slow.html", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(1500ms);
+        res.set_content("<p>late</p>", "text/html");
+    });
+    f.create();
+    f.page->load(f.server.url("/slow.html"), 960, 144);
+    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/slow.html") == 1; }));
+    f.page.reset();
+    f.posted.runPosted();
+    EXPECT_EQ(f.loads, 0);
+}
+
+uint32_t pixel(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<uint32_t*>(row)[x] & 0xffffff;
+}
+
+TEST(Page, DrawsItsBoxesAndPicturesWithinTheResourceLimits)
+{
+    PageFixture f;
+    f.options.maxResources = 2;
+    f.server.page("/red.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+    f.server.page("/blue.png", webtest::solidPng(8, 8, 0, 0, 1), "image/png");
+    f.server.page("/third.png", webtest::solidPng(8, 8, 0, 0, 0), "image/png");
+    f.server.page("/pictures.html", R"(<html><body style="margin:0;background:#00ff00">
+        <img src="red.png" width="40" height="40" style="position:absolute;left:0;top:0">
+        <img src="/blue.png" style="position:absolute;left:100px;top:0;width:20px;height:20px">
+        <img src="third.png" style="position:absolute;left:200px;top:0;width:20px;height:20px">
+        <div style="position:absolute;left:0;top:60px;font-size:40px;color:#000000">WWW</div>
+        </body></html>)");
+    f.create();
+    f.page->load(f.server.url("/pictures.html"), 320, 144);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.server.hits("/third.png"), 0);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 144);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 320, 144);
+    EXPECT_EQ(pixel(surface, 20, 20), 0xff0000u);   // scaled up to 40 x 40
+    EXPECT_EQ(pixel(surface, 110, 10), 0x0000ffu);
+    EXPECT_EQ(pixel(surface, 210, 10), 0x00ff00u);  // over the limit: not fetched, not drawn
+    EXPECT_EQ(pixel(surface, 160, 120), 0x00ff00u);
+    int ink = 0;
+    for (int y = 60; y < 110; ++y)
+        for (int x = 0; x < 100; ++x)
+            ink += pixel(surface, x, y) == 0;
+    EXPECT_GT(ink, 200);  // the lettering is drawn
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+TEST(Page, APictureOverItsLimitIsLeftOutOfAPageThatStillLoads)
+{
+    PageFixture f;
+    f.options.resourceBytes = 64;
+    f.server.page("/big.png", webtest::solidPng(64, 64, 1, 0, 0) + std::string(100, '\0'), "image/png");
+    f.server.page("/page.html", R"(<body style="margin:0;background:#00ff00">
+        <img src="big.png" style="position:absolute;left:0;top:0;width:40px;height:40px"></body>)");
+    f.create();
+    f.page->load(f.server.url("/page.html"), 100, 100);
+    ASSERT_TRUE(f.loaded(1));
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 100, 100);
+    EXPECT_EQ(pixel(surface, 20, 20), 0x00ff00u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+// How far a web view's loads may go. A page and everything it pulls in
+// (images, style sheets) share one deadline, so a slow server can hold a
+// load back for at most `totalTimeout`.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace web {
+
+struct FetchOptions {
+    std::chrono::milliseconds connectTimeout { 10'000 };
+    std::chrono::milliseconds totalTimeout { 30'000 };
+    size_t pageBytes = 1 << 20;          // a larger page fails to load
+    size_t resourceBytes = 2 << 20;      // each image or style sheet; a larger one is left out
+    int maxResources = 8;                // images and style sheets per page; the rest are left out
+    long maxRedirects = 5;
+    // Entries "host:port:connect-to-host:connect-to-port": the page's address
+    // stays the same while the connection goes elsewhere (tests point the
+    // advertisement host at a loopback server this way).
+    std::vector<std::string> connectTo;
+};
+
+}  // namespace web

@@ -1,0 +1,44 @@
+#pragma once
+
+// Bounded HTTP(S) GETs for one page load, made on the calling (worker)
+// thread: http and https only, also after redirects; at most
+// `maxRedirects` redirects; every transfer ends by the load's deadline and
+// as soon as `cancelled` returns true; a body over its size limit, an error
+// status (400 and up) or any transfer error is a failure.
+
+#include "web/FetchOptions.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct curl_slist;
+
+namespace web {
+
+class Fetcher {
+public:
+    struct Response {
+        std::string body;
+        std::string url;  // after redirects: what relative addresses resolve against
+    };
+
+    // The deadline starts now. `cancelled` is called from inside transfers.
+    Fetcher(const FetchOptions& options, std::function<bool()> cancelled);
+    ~Fetcher();
+    Fetcher(const Fetcher&) = delete;
+    Fetcher& operator=(const Fetcher&) = delete;
+
+    std::optional<Response> get(const std::string& url, size_t maxBytes);
+
+private:
+    struct Transfer;
+
+    const FetchOptions& options_;
+    std::function<bool()> cancelled_;
+    std::chrono::steady_clock::time_point deadline_;
+    void* curl_;  // CURL*
+    curl_slist* connectTo_ = nullptr;
+};
+
+}  // namespace web

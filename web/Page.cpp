@@ -1,0 +1,97 @@
+#include "web/Page.h"
+
+#include "web/Fetcher.h"
+#include "web/PageLayout.h"
+
+#include <cmath>
+
+namespace web {
+
+Page::Page(FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded)
+    : options_(std::move(options))
+    , post_(std::move(post))
+    , loaded_(std::move(loaded))
+    , worker_([this] { work(); })
+{
+}
+
+Page::~Page()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+}
+
+void Page::load(const std::string& url, int width, int height)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = Request { url, width, height, ++generation_ };
+    }
+    wake_.notify_one();
+}
+
+std::optional<std::string> Page::linkAt(double x, double y)
+{
+    if (!shown_)
+        return std::nullopt;
+    return shown_->linkAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+void Page::draw(cairo_t* cr, int width, int height)
+{
+    if (shown_)
+        shown_->draw(cr, width, height);
+}
+
+bool Page::superseded(const Request& request) const
+{
+    return stopping_ || generation_ != request.generation;
+}
+
+void Page::work()
+{
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || pending_; });
+            if (stopping_)
+                return;
+            request = std::move(*pending_);
+            pending_.reset();
+        }
+        std::shared_ptr<PageLayout> layout = build(request);
+        if (!layout || superseded(request))
+            continue;
+        post_([this, alive = std::weak_ptr<int>(alive_), generation = request.generation, layout] {
+            // Runs on the player's thread, where the page is destroyed, so the check cannot race.
+            if (alive.expired() || generation != generation_)
+                return;
+            shown_ = layout;
+            loaded_();
+        });
+    }
+}
+
+std::shared_ptr<PageLayout> Page::build(const Request& request)
+{
+    Fetcher fetcher(options_, [&] { return superseded(request); });
+    auto page = fetcher.get(request.url, options_.pageBytes);
+    if (!page)
+        return nullptr;
+    int resourcesLeft = options_.maxResources;
+    auto loader = [&](const std::string& url) -> std::optional<std::string> {
+        if (resourcesLeft <= 0)
+            return std::nullopt;
+        --resourcesLeft;
+        auto resource = fetcher.get(url, options_.resourceBytes);
+        return resource ? std::optional(std::move(resource->body)) : std::nullopt;
+    };
+    return std::make_shared<PageLayout>(page->body, page->url, request.width, request.height, loader);
+}
+
+}  // namespace web
