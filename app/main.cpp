@@ -1,0 +1,120 @@
+// The quindorra program: finds its bundle, loads the movie and the game's
+// classes, and plays the game in a window until it is closed.
+
+#include "CommandLine.h"
+
+#include "audio/Mixer.h"
+#include "game/GameClasses.h"
+#include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/RunLoop.h"
+#include "platform/sdl/SdlError.h"
+#include "platform/sdl/Window.h"
+#include "render/Renderer.h"
+#include "runtime/Bundle.h"
+#include "runtime/Player.h"
+#include "runtime/host/SystemUrlOpener.h"
+#include "swf/Reader.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWindowWidth = 960, kWindowHeight = 640;
+
+fs::path programFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<const swf::DefineSound*> soundsOf(const swf::Movie& movie)
+{
+    std::vector<const swf::DefineSound*> sounds;
+    for (const swf::Tag& tag : movie.tags)
+        if (auto* sound = std::get_if<swf::DefineSound>(&tag))
+            sounds.push_back(sound);
+    return sounds;
+}
+
+// SDL for the program's lifetime: everything else made with it goes first.
+struct SdlSession {
+    SdlSession()
+    {
+        // Touches are taken as touches; the mouse must not pose as one as well.
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            throw platform::SdlError("cannot start the display");
+    }
+    ~SdlSession() { SDL_Quit(); }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+void play(const CommandLine& line)
+{
+    rt::Bundle bundle = rt::Bundle::open(line.bundle.value_or(programFolder()));
+    swf::Movie movie;
+    try {
+        movie = swf::readMovieFile(bundle.movie);
+    } catch (const swf::ParseError& error) {
+        throw std::runtime_error(bundle.movie.string() + ": " + error.what());
+    }
+    rt::ClassRegistry registry;
+    Quindorra_fla::registerGameClasses(registry);
+
+    SdlSession sdl;
+    audio::Mixer mixer;
+    platform::AudioOutput output(mixer);
+    rt::host::SystemUrlOpener opener;
+
+    rt::Host host;
+    host.audio = output.isOpen() ? &mixer : nullptr;
+    host.urlOpener = &opener;
+    if (line.dataDir)
+        host.dataDirectory = *line.dataDir;
+    std::random_device entropy;
+    host.randomSeed = uint64_t(entropy()) << 32 | entropy();
+    rt::Player player(movie, registry, host);
+
+    platform::Window window(
+        "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    render::Renderer renderer(player.library());
+    player.start();
+    platform::RunLoop loop(player, window, renderer);
+    // The voices are first needed seconds from now, on the game screen.
+    if (output.isOpen())
+        mixer.preload(soundsOf(movie));
+    loop.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine line;
+    try {
+        line = CommandLine::parse(argc, argv);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "quindorra: %s\nTry 'quindorra --help'.\n", error.what());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("quindorra %s\n", QUINDORRA_VERSION);
+        return 0;
+    }
+    try {
+        play(line);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quindorra: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

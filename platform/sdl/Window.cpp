@@ -1,0 +1,121 @@
+#include "platform/sdl/Window.h"
+
+#include "platform/sdl/SdlError.h"
+#include "render/Image.h"
+#include "render/StageFit.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMinimumWidth = 240, kMinimumHeight = 160;
+
+// Cairo's RGB24 is a native-endian 32-bit word with the top byte unused:
+// SDL's RGB888, and ARGB8888 with the alpha ignored.
+bool cairoCanDrawInto(const SDL_Surface& surface)
+{
+    uint32_t format = surface.format->format;
+    return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+        && surface.pitch >= cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, surface.w)
+        && surface.pitch % 4 == 0;
+}
+
+void drawOn(cairo_surface_t* target, render::Renderer& renderer, rt::Stage& stage, int width, int height)
+{
+    cairo_t* cr = cairo_create(target);
+    renderer.draw(stage, cr, width, height);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+} // namespace
+
+Window::Window(const std::string& title, int width, int height, double stageWidth, double stageHeight)
+    : window_(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI))
+    , stageWidth_(stageWidth)
+    , stageHeight_(stageHeight)
+{
+    if (!window_)
+        throw SdlError("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+}
+
+Window::~Window()
+{
+    SDL_DestroyWindow(window_);
+}
+
+void Window::handle(const SDL_WindowEvent& event)
+{
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        damaged_ = true;
+    else if (event.event == SDL_WINDOWEVENT_EXPOSED)
+        exposed_ = true;
+}
+
+void Window::present(render::Renderer& renderer, rt::Stage& stage)
+{
+    // A resize replaces the window surface; a minimised window may have none.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w <= 0 || surface->h <= 0)
+        return;
+    if (surface != surface_)
+        damaged_ = true;
+    surface_ = surface;
+    bool redraw = damaged_ || renderer.needsRedraw(surface->w, surface->h);
+    if (redraw) {
+        draw(surface, renderer, stage);
+        damaged_ = false;
+    }
+    if (redraw || exposed_) {
+        SDL_UpdateWindowSurface(window_);
+        exposed_ = false;
+    }
+}
+
+void Window::draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage)
+{
+    if (!cairoCanDrawInto(*surface)) {
+        // An unusual screen format: draw aside and let SDL convert the pixels.
+        render::Image image = render::makeImage(surface->w, surface->h);
+        drawOn(image.get(), renderer, stage, surface->w, surface->h);
+        SDL_Surface* drawn
+            = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(image.get()), surface->w,
+                surface->h, 32, cairo_image_surface_get_stride(image.get()), SDL_PIXELFORMAT_ARGB8888);
+        if (drawn) {
+            SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(drawn, nullptr, surface, nullptr);
+            SDL_FreeSurface(drawn);
+        }
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    cairo_surface_t* target
+        = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+            CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+    drawOn(target, renderer, stage, surface->w, surface->h);
+    cairo_surface_destroy(target);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+rt::Point Window::stagePoint(double windowX, double windowY) const
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return stagePointAtFraction(width > 0 ? windowX / width : 0, height > 0 ? windowY / height : 0);
+}
+
+rt::Point Window::stagePointAtFraction(double x, double y) const
+{
+    // Input comes in window units, drawing in pixels; on a HiDPI screen the
+    // two differ, so go through the pixels the stage was fitted to.
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    render::StageFit fit(stageWidth_, stageHeight_, width, height);
+    return fit.toStage({ x * width, y * height });
+}
+
+} // namespace platform

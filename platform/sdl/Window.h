@@ -1,0 +1,50 @@
+#pragma once
+
+// The game's window: resizable, HiDPI-aware, showing the stage scaled to fit
+// with its aspect kept (the bars beside it in the stage's colour). Cairo
+// draws straight into the window's own pixel surface, and only when the
+// renderer has something new or the surface lost its picture; an expose
+// without changes only shows the same pixels again.
+
+#include "render/Renderer.h"
+#include "runtime/Geometry.h"
+#include "runtime/Stage.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform {
+
+class Window {
+public:
+    // Throws SdlError when no window can be made. `stageWidth` and
+    // `stageHeight` (stage pixels) set the mapping of input points.
+    Window(const std::string& title, int width, int height, double stageWidth, double stageHeight);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    uint32_t id() const { return SDL_GetWindowID(window_); }
+
+    // Size changes and exposes of this window.
+    void handle(const SDL_WindowEvent& event);
+    // Draws if needed, then shows the result if anything is new on screen.
+    void present(render::Renderer& renderer, rt::Stage& stage);
+
+    // Where a point in window coordinates (mouse events) lies on the stage.
+    rt::Point stagePoint(double windowX, double windowY) const;
+    // The same for a point given as fractions of the window (touch events).
+    rt::Point stagePointAtFraction(double x, double y) const;
+
+private:
+    void draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage);
+
+    SDL_Window* window_;
+    double stageWidth_, stageHeight_;
+    SDL_Surface* surface_ = nullptr; // the window surface last drawn into
+    bool damaged_ = true; // the surface does not hold the picture
+    bool exposed_ = false; // the picture must be shown again
+};
+
+} // namespace platform
