@@ -14,6 +14,8 @@
 #include "runtime/Player.h"
 #include "runtime/host/SystemUrlOpener.h"
 #include "swf/Reader.h"
+#include "web/Engine.h"
+#include "web/Painter.h"
 
 #include <SDL.h>
 
@@ -70,10 +72,12 @@ void play(const CommandLine& line)
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
     rt::host::SystemUrlOpener opener;
+    web::Engine web;
 
     rt::Host host;
     host.audio = output.isOpen() ? &mixer : nullptr;
     host.urlOpener = &opener;
+    host.webEngine = &web;
     if (line.dataDir)
         host.dataDirectory = *line.dataDir;
     std::random_device entropy;
@@ -83,6 +87,7 @@ void play(const CommandLine& line)
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
     render::Renderer renderer(player.library());
+    renderer.setOverlayPainter(web::paintWebView);
     player.start();
     platform::RunLoop loop(player, window, renderer);
     // The voices are first needed seconds from now, on the game screen.
