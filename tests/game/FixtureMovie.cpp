@@ -67,43 +67,51 @@ PlaceObject2 replace(uint16_t depth, uint16_t character)
     return p;
 }
 
-SoundStreamHead noStream()
+// A sprite's tags, added one by one: a braced list of tag variants makes
+// GCC warn about uninitialised members when optimising.
+template <class... Tags> DefineSprite sprite(uint16_t id, uint16_t frames, Tags... tags)
 {
-    return {};
+    DefineSprite result { id, frames, {} };
+    result.tags.reserve(sizeof...(Tags) + 1);
+    result.tags.emplace_back(SoundStreamHead {});
+    (result.tags.emplace_back(std::move(tags)), ...);
+    return result;
 }
 
 // A tile: one look at depth 1 at a time, each held for a number of frames.
 DefineSprite tile(uint16_t id, std::vector<std::pair<uint16_t, int>> looks)
 {
-    DefineSprite sprite { id, 0, { noStream() } };
+    DefineSprite tile = sprite(id, 0);
     for (size_t i = 0; i < looks.size(); ++i) {
-        sprite.tags.push_back(i == 0 ? ControlTag(place(1, looks[i].first)) : replace(1, looks[i].first));
+        if (i == 0)
+            tile.tags.emplace_back(place(1, looks[i].first));
+        else
+            tile.tags.emplace_back(replace(1, looks[i].first));
         for (int f = 0; f < looks[i].second; ++f)
-            sprite.tags.push_back(ShowFrame {});
-        sprite.frameCount += looks[i].second;
+            tile.tags.emplace_back(ShowFrame {});
+        tile.frameCount += looks[i].second;
     }
-    return sprite;
+    return tile;
 }
 
 // A button: the idle box and light label, then the highlighted box and dark label.
 DefineSprite button(uint16_t id, uint16_t lightLabel, uint16_t darkLabel)
 {
-    return { id, 2,
-        { noStream(), place(1, 18), place(4, lightLabel, 81.1, 21.2), ShowFrame {}, RemoveObject2 { 1 },
-            place(2, 21), place(3, darkLabel, 82.1, 22.2, {}, 1), ShowFrame {} } };
+    return sprite(id, 2, place(1, 18), place(4, lightLabel, 81.1, 21.2), ShowFrame {}, RemoveObject2 { 1 },
+        place(2, 21), place(3, darkLabel, 82.1, 22.2, {}, 1), ShowFrame {});
 }
 
 DefineSprite messagePanel()
 {
-    DefineSprite panel { 62, 5, { noStream(), place(1, 55), place(2, 56, 2, 8), ShowFrame {} } };
+    DefineSprite panel = sprite(62, 5, place(1, 55), place(2, 56, 2, 8), ShowFrame {});
     const char* labels[] = { "True!", "Loss", "New level!", "New max score" };
     for (uint16_t k = 0; k < 4; ++k) {
-        panel.tags.push_back(FrameLabel { labels[k] });
+        panel.tags.emplace_back(FrameLabel { labels[k] });
         if (k == 0)
-            panel.tags.push_back(replace(1, 57));
-        panel.tags.push_back(RemoveObject2 { 2 });
-        panel.tags.push_back(place(2, uint16_t(58 + k), 2, 8, {}, uint16_t(k + 1)));
-        panel.tags.push_back(ShowFrame {});
+            panel.tags.emplace_back(replace(1, 57));
+        panel.tags.emplace_back(RemoveObject2 { 2 });
+        panel.tags.emplace_back(place(2, uint16_t(58 + k), 2, 8, {}, uint16_t(k + 1)));
+        panel.tags.emplace_back(ShowFrame {});
     }
     return panel;
 }
@@ -136,7 +144,7 @@ Movie fixtureMovie()
     add(text(6, "shop"));
     add(text(7, "gadgets"));
     add(box(8, 0, 0, 10, 10));
-    add(DefineSprite { 9, 1, { noStream(), place(1, 8), ShowFrame {} } });
+    add(sprite(9, 1, place(1, 8), ShowFrame {}));
     add(place(1, 6, 259.9, 67.8));
     add(place(2, 7, 270.55, 185.6));
     PlaceObject2 tapArea = place(3, 9, 0, 0, "vormo");
@@ -150,8 +158,8 @@ Movie fixtureMovie()
     add(box(10, 0.1, 0, 960.1, 640));
     add(box(11, 25.75, 45.2, 928.2, 351.75));
     add(box(12, 0, 0, 183.95, 40));
-    add(DefineSprite { 13, 1, { noStream(), place(1, 12), ShowFrame {} } });
-    add(DefineSprite { 14, 1, { noStream(), place(1, 13, 775.2, 455, "closeBT"), ShowFrame {} } });
+    add(sprite(13, 1, place(1, 12), ShowFrame {}));
+    add(sprite(14, 1, place(1, 13, 775.2, 455, "closeBT"), ShowFrame {}));
     for (uint16_t depth : { 1, 2, 3 })
         add(RemoveObject2 { depth });
     add(place(1, 10));
@@ -195,10 +203,10 @@ Movie fixtureMovie()
     add(tile(47, { { 42, 1 }, { 44, 2 }, { 46, 3 }, { 44, 3 }, { 46, 4 }, { 42, 5 } }));
     DefineSprite cow = tile(53, { { 49, 1 } });
     // The cow's open mouth is a second shape at another depth, to the end.
-    cow.tags.push_back(RemoveObject2 { 1 });
-    cow.tags.push_back(place(3, 52, 0, 0, {}, 1));
+    cow.tags.emplace_back(RemoveObject2 { 1 });
+    cow.tags.emplace_back(place(3, 52, 0, 0, {}, 1));
     for (int f = 0; f < 38; ++f)
-        cow.tags.push_back(ShowFrame {});
+        cow.tags.emplace_back(ShowFrame {});
     cow.frameCount = 39;
     add(cow);
     add(text(54, "234234", false));
