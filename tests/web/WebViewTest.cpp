@@ -1,0 +1,212 @@
+// The runtime's web view driven through a player: when its events come,
+// which taps it takes from the display list, what following or cancelling
+// a navigation does, and a viewport that lies off the stage.
+
+#include "LoopbackServer.h"
+#include "PlayerPump.h"
+
+#include "runtime/MovieClip.h"
+#include "runtime/Player.h"
+#include "runtime/StageWebView.h"
+#include "web/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using webtest::LoopbackServer;
+
+const char* kPage = R"(<html><body style="margin:0">
+<a style="display:block;height:20px" href="elsewhere.html">a link</a>
+<div style="height:100px">no link here</div>
+</body></html>)";
+
+const rt::Rectangle kShown { 0, 496, 960, 144 };
+const rt::Rectangle kParked { 1000, 496, 960, 144 };
+
+// What reaches the game: clicks on the clip under the viewport and the view's events.
+struct Recorder {
+    std::vector<std::string> locations;
+    int completes = 0, clicks = 0;
+    bool prevent = false;
+
+    void click(rt::MouseEvent&) { ++clicks; }
+    void complete(rt::Event&) { ++completes; }
+    void changing(rt::LocationChangeEvent& event)
+    {
+        locations.push_back(event.location);
+        if (prevent)
+            event.preventDefault();
+    }
+};
+
+// A stage whose lower part, from y 400 down, is a clip that takes clicks,
+// and a web view attached to it.
+struct WebViewFixture {
+    LoopbackServer server;
+    web::Engine engine;
+    swf::Movie movie;
+    rt::ClassRegistry registry;
+    std::unique_ptr<rt::Player> player;
+    Recorder recorder;
+    rt::Ref<rt::StageWebView> view;
+
+    explicit WebViewFixture(bool withEngine = true)
+    {
+        server.page("/page.html", kPage);
+        server.page("/elsewhere.html", "<p>elsewhere</p>");
+        movie.header.frameSize = { 0, 960 * 20, 0, 640 * 20 };
+        movie.header.frameCount = 1;
+        swf::DefineShape floor;
+        floor.id = 1;
+        floor.bounds = { 0, 960 * 20, 400 * 20, 640 * 20 };
+        floor.styles.fills.push_back({ swf::FillType::Solid, { 0, 0, 0, 255 } });
+        floor.records = {
+            swf::StyleChange { std::pair(0, 400 * 20), 0u, 1u, std::nullopt, std::nullopt },
+            swf::StraightEdge { 960 * 20, 0 },
+            swf::StraightEdge { 0, 240 * 20 },
+            swf::StraightEdge { -960 * 20, 0 },
+            swf::StraightEdge { 0, -240 * 20 },
+        };
+        swf::PlaceObject2 inSprite;
+        inSprite.depth = 1;
+        inSprite.characterId = 1;
+        swf::PlaceObject2 onStage;
+        onStage.depth = 1;
+        onStage.characterId = 2;
+        onStage.name = "under";
+        movie.tags = { floor, swf::DefineSprite { 2, 1, { inSprite, swf::ShowFrame {} } }, onStage,
+                       swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
+
+        rt::Host host;
+        host.dataDirectory = "/nonexistent";
+        host.webEngine = withEngine ? &engine : nullptr;
+        player = std::make_unique<rt::Player>(movie, registry, host);
+        player->start();
+        player->root()->addEventListener(rt::MouseEvent::CLICK, rt::listener<&Recorder::click>(&recorder));
+
+        view = rt::make<rt::StageWebView>();
+        view->addEventListener(rt::Event::COMPLETE, rt::listener<&Recorder::complete>(&recorder));
+        view->addEventListener(rt::LocationChangeEvent::LOCATION_CHANGING,
+                               rt::listener<&Recorder::changing>(&recorder));
+        view->setStage(&player->stage());
+        view->setViewPort(kShown);
+    }
+
+    ~WebViewFixture()
+    {
+        view.reset();
+        player.reset();
+    }
+
+    void tap(double x, double y)
+    {
+        player->pointerDown(x, y);
+        player->pointerUp(x, y);
+    }
+    bool completed(int count) { return webtest::playUntil(*player, [&] { return recorder.completes >= count; }); }
+};
+
+TEST(WebView, CompleteComesBetweenFramesAndTheFirstLoadRaisesNoLocationChanging)
+{
+    WebViewFixture f;
+    f.view->loadURL(f.server.url("/page.html"));
+    EXPECT_EQ(f.recorder.completes, 0);
+    ASSERT_TRUE(f.completed(1));
+    EXPECT_TRUE(f.recorder.locations.empty());
+    EXPECT_EQ(f.server.hits("/page.html"), 1);
+}
+
+TEST(WebView, TapsInsideTheViewportGoToThePageAndOthersToTheDisplayList)
+{
+    WebViewFixture f;
+    f.recorder.prevent = true;
+    f.view->loadURL(f.server.url("/page.html"));
+    ASSERT_TRUE(f.completed(1));
+
+    f.tap(5, 496 + 10);  // on the link
+    f.tap(5, 496 + 60);  // on the page, off the link
+    EXPECT_EQ(f.recorder.locations, std::vector<std::string> { f.server.url("/elsewhere.html") });
+    EXPECT_EQ(f.recorder.clicks, 0);
+
+    f.tap(5, 495);  // just above the viewport: the clip
+    EXPECT_EQ(f.recorder.clicks, 1);
+
+    f.player->pointerDown(5, 496 + 10);  // pressed on the page, released on the clip: nothing
+    f.player->pointerUp(5, 450);
+    f.player->pointerDown(5, 450);  // and the other way round
+    f.player->pointerUp(5, 496 + 10);
+    EXPECT_EQ(f.recorder.clicks, 1);
+    EXPECT_EQ(f.recorder.locations.size(), 1u);
+}
+
+TEST(WebView, APreventedNavigationStaysAndOneLetThroughLoadsWithANewComplete)
+{
+    WebViewFixture f;
+    f.view->loadURL(f.server.url("/page.html"));
+    ASSERT_TRUE(f.completed(1));
+
+    f.recorder.prevent = true;
+    f.tap(5, 496 + 10);
+    webtest::playFor(*f.player, 200ms);
+    EXPECT_EQ(f.server.hits("/elsewhere.html"), 0);
+    EXPECT_EQ(f.recorder.completes, 1);
+    EXPECT_EQ(f.view->location(), f.server.url("/page.html"));
+
+    f.recorder.prevent = false;
+    f.tap(5, 496 + 10);
+    ASSERT_TRUE(f.completed(2));
+    EXPECT_EQ(f.server.hits("/elsewhere.html"), 1);
+    EXPECT_EQ(f.view->location(), f.server.url("/elsewhere.html"));
+    EXPECT_EQ(f.recorder.locations.size(), 2u);
+}
+
+TEST(WebView, AParkedViewportIsNotTappedAndMovingItKeepsThePage)
+{
+    WebViewFixture f;
+    f.recorder.prevent = true;
+    f.view->setViewPort(kParked);
+    f.view->loadURL(f.server.url("/page.html"));
+    ASSERT_TRUE(f.completed(1));
+    EXPECT_FALSE(f.view->isOnStage());
+
+    f.tap(5, 496 + 10);
+    EXPECT_EQ(f.recorder.clicks, 1);
+    EXPECT_TRUE(f.recorder.locations.empty());
+
+    f.view->setViewPort(kShown);
+    f.tap(5, 496 + 10);
+    EXPECT_EQ(f.recorder.locations.size(), 1u);
+    f.view->setViewPort(kParked);
+    f.view->setViewPort(kShown);
+    webtest::playFor(*f.player, 100ms);
+    EXPECT_EQ(f.server.hits("/page.html"), 1);
+    EXPECT_EQ(f.recorder.completes, 1);
+}
+
+TEST(WebView, ADetachedViewTakesNoTaps)
+{
+    WebViewFixture f;
+    f.view->loadURL(f.server.url("/page.html"));
+    ASSERT_TRUE(f.completed(1));
+    f.view->setStage(nullptr);
+    EXPECT_TRUE(f.player->stage().webViews().empty());
+    f.tap(5, 496 + 10);
+    EXPECT_EQ(f.recorder.clicks, 1);
+    EXPECT_TRUE(f.recorder.locations.empty());
+}
+
+TEST(WebView, WithoutAWebEngineNothingLoadsAndNothingComes)
+{
+    WebViewFixture f(false);
+    f.view->loadURL(f.server.url("/page.html"));
+    webtest::playFor(*f.player, 100ms);
+    EXPECT_EQ(f.recorder.completes, 0);
+    EXPECT_EQ(f.server.hits("/page.html"), 0);
+    f.tap(5, 496 + 10);  // an empty view still covers its viewport
+    EXPECT_EQ(f.recorder.clicks, 0);
+}
+
+}  // namespace
