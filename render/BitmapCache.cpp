@@ -28,11 +28,11 @@ cairo_surface_t* BitmapCache::surface(uint16_t bitmapId)
         int stride = cairo_image_surface_get_stride(surface);
         for (int row = 0; row < bitmap->height; ++row)
             std::memcpy(data + size_t(row) * stride, bitmap->argb.data() + size_t(row) * bitmap->width,
-                        size_t(bitmap->width) * 4);
+                size_t(bitmap->width) * 4);
         cairo_surface_mark_dirty(surface);
     }
     surfaces_.emplace(bitmapId, surface);
     return surface;
 }
 
-}  // namespace render
+} // namespace render

@@ -14,7 +14,10 @@ namespace render {
 
 class BitmapCache {
 public:
-    explicit BitmapCache(const swf::Library& library) : library_(&library) { }
+    explicit BitmapCache(const swf::Library& library)
+        : library_(&library)
+    {
+    }
     ~BitmapCache();
     BitmapCache(const BitmapCache&) = delete;
     BitmapCache& operator=(const BitmapCache&) = delete;
@@ -27,4 +30,4 @@ private:
     std::map<uint16_t, cairo_surface_t*> surfaces_;
 };
 
-}  // namespace render
+} // namespace render

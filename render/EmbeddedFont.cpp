@@ -55,4 +55,4 @@ const std::vector<Contour>& EmbeddedFont::outline(size_t glyph)
     return outlines_.emplace(glyph, std::move(contours)).first->second;
 }
 
-}  // namespace render
+} // namespace render

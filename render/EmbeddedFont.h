@@ -34,4 +34,4 @@ private:
     std::map<size_t, std::vector<Contour>> outlines_;
 };
 
-}  // namespace render
+} // namespace render

@@ -10,9 +10,12 @@ namespace {
 
 constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
-FT_Face ft(void* face) { return static_cast<FT_Face>(face); }
+FT_Face ft(void* face)
+{
+    return static_cast<FT_Face>(face);
+}
 
-}  // namespace
+} // namespace
 
 const FallbackFace* FallbackFace::get()
 {
@@ -33,7 +36,10 @@ const FallbackFace* FallbackFace::get()
     return instance;
 }
 
-unsigned FallbackFace::glyphIndex(char32_t code) const { return FT_Get_Char_Index(ft(ftFace_), code); }
+unsigned FallbackFace::glyphIndex(char32_t code) const
+{
+    return FT_Get_Char_Index(ft(ftFace_), code);
+}
 
 double FallbackFace::advance(unsigned glyph) const
 {
@@ -43,4 +49,4 @@ double FallbackFace::advance(unsigned glyph) const
     return double(face->glyph->advance.x) / face->units_per_EM;
 }
 
-}  // namespace render
+} // namespace render

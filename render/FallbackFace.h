@@ -22,10 +22,14 @@ public:
     double advance(unsigned glyph) const;
 
 private:
-    FallbackFace(void* ftFace, cairo_font_face_t* face) : ftFace_(ftFace), face_(face) { }
+    FallbackFace(void* ftFace, cairo_font_face_t* face)
+        : ftFace_(ftFace)
+        , face_(face)
+    {
+    }
 
-    void* ftFace_;  // FT_Face, kept out of the header
+    void* ftFace_; // FT_Face, kept out of the header
     cairo_font_face_t* face_;
 };
 
-}  // namespace render
+} // namespace render

@@ -20,4 +20,4 @@ Image readPng(const std::filesystem::path& path)
     return image;
 }
 
-}  // namespace render
+} // namespace render

@@ -21,4 +21,4 @@ bool writePng(cairo_surface_t* image, const std::filesystem::path& path);
 // Null when the file is missing or not a PNG.
 Image readPng(const std::filesystem::path& path);
 
-}  // namespace render
+} // namespace render

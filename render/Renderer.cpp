@@ -46,7 +46,8 @@ void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
     if (overlay_) {
         for (const auto& view : stage.webViews()) {
             const rt::Rectangle& v = view->viewPort();
-            if (v.x >= stage.stageWidth || v.y >= stage.stageHeight || v.x + v.width <= 0 || v.y + v.height <= 0)
+            if (v.x >= stage.stageWidth || v.y >= stage.stageHeight || v.x + v.width <= 0
+                || v.y + v.height <= 0)
                 continue;
             cairo_save(cr);
             cairo_rectangle(cr, v.x, v.y, v.width, v.height);
@@ -99,7 +100,8 @@ void Renderer::drawText(cairo_t* cr, const rt::TextField& field)
     auto it = layouts_.find(key);
     if (it == layouts_.end())
         it = layouts_.emplace(key, layoutText(definition, field.text(), face, FallbackFace::get())).first;
-    paintText(cr, it->second, definition.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
+    paintText(
+        cr, it->second, definition.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
 }
 
 Image Renderer::renderToImage(rt::Stage& stage, int width, int height)
@@ -112,4 +114,4 @@ Image Renderer::renderToImage(rt::Stage& stage, int width, int height)
     return image;
 }
 
-}  // namespace render
+} // namespace render

@@ -24,7 +24,7 @@
 namespace rt {
 class DisplayObject;
 class TextField;
-}  // namespace rt
+} // namespace rt
 
 namespace render {
 
@@ -65,4 +65,4 @@ private:
     int drawnWidth_ = -1, drawnHeight_ = -1;
 };
 
-}  // namespace render
+} // namespace render

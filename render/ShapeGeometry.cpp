@@ -17,7 +17,10 @@ Edge reversed(const Edge& e)
     return { e.to.x, e.to.y, { e.to.controlX, e.to.controlY, e.fromX, e.fromY, e.to.curved } };
 }
 
-uint64_t pointKey(int32_t x, int32_t y) { return uint64_t(uint32_t(x)) << 32 | uint32_t(y); }
+uint64_t pointKey(int32_t x, int32_t y)
+{
+    return uint64_t(uint32_t(x)) << 32 | uint32_t(y);
+}
 
 // Edges carry their fill on either side in any order; chaining them end to
 // start gives closed contours. Each edge is oriented with its fill on one
@@ -95,9 +98,10 @@ struct LayerBuilder {
     }
 };
 
-}  // namespace
+} // namespace
 
-std::vector<ShapeLayer> buildShapeLayers(const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records)
+std::vector<ShapeLayer> buildShapeLayers(
+    const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records)
 {
     std::vector<ShapeLayer> layers;
     LayerBuilder builder { &styles, {}, {} };
@@ -137,4 +141,4 @@ std::vector<ShapeLayer> buildShapeLayers(const swf::Styles& styles, const std::v
     return layers;
 }
 
-}  // namespace render
+} // namespace render

@@ -12,7 +12,7 @@
 namespace render {
 
 struct Segment {
-    int32_t controlX = 0, controlY = 0;  // used only when curved
+    int32_t controlX = 0, controlY = 0; // used only when curved
     int32_t x = 0, y = 0;
     bool curved = false;
 };
@@ -32,12 +32,13 @@ struct StylePath {
 // order, each one's fills below its lines, later layers above earlier ones.
 struct ShapeLayer {
     const swf::Styles* styles = nullptr;
-    std::vector<StylePath> fills;  // ascending style index; fill them even-odd
-    std::vector<StylePath> lines;  // ascending style index
+    std::vector<StylePath> fills; // ascending style index; fill them even-odd
+    std::vector<StylePath> lines; // ascending style index
 };
 
 // `styles` is the shape's initial style array; the records may bring new ones.
 // The returned layers point into `styles` and `records`, which must outlive them.
-std::vector<ShapeLayer> buildShapeLayers(const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records);
+std::vector<ShapeLayer> buildShapeLayers(
+    const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records);
 
-}  // namespace render
+} // namespace render

@@ -9,7 +9,7 @@ void setColor(cairo_t* cr, const swf::RGBA& c)
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
-}  // namespace
+} // namespace
 
 void addContours(cairo_t* cr, const std::vector<Contour>& contours, bool closed)
 {
@@ -75,8 +75,10 @@ void ShapePainter::fill(cairo_t* cr, const swf::FillStyle& style, const std::vec
         }
         cairo_pattern_set_matrix(pattern, &toShape);
         // A clipped fill carries its edge pixels on outwards.
-        cairo_pattern_set_extend(pattern, swf::isClipped(style.type) ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pattern, swf::isSmoothed(style.type) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(
+            pattern, swf::isClipped(style.type) ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(
+            pattern, swf::isSmoothed(style.type) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_set_source(cr, pattern);
     } else {
         setColor(cr, style.color);
@@ -107,4 +109,4 @@ void ShapePainter::stroke(cairo_t* cr, const swf::LineStyle& style, const std::v
     cairo_stroke(cr);
 }
 
-}  // namespace render
+} // namespace render

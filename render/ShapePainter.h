@@ -18,7 +18,10 @@ void addContours(cairo_t* cr, const std::vector<Contour>& contours, bool closed)
 
 class ShapePainter {
 public:
-    explicit ShapePainter(BitmapCache& bitmaps) : bitmaps_(&bitmaps) { }
+    explicit ShapePainter(BitmapCache& bitmaps)
+        : bitmaps_(&bitmaps)
+    {
+    }
 
     // `cr` is in the shape's own pixel coordinates; the state is restored.
     void paint(cairo_t* cr, const swf::DefineShape& shape);
@@ -32,4 +35,4 @@ private:
     std::map<uint16_t, std::vector<ShapeLayer>> layers_;
 };
 
-}  // namespace render
+} // namespace render

@@ -23,4 +23,4 @@ rt::Point StageFit::toOutput(rt::Point stage) const
     return { stage.x * scale + offsetX, stage.y * scale + offsetY };
 }
 
-}  // namespace render
+} // namespace render

@@ -11,11 +11,11 @@ namespace render {
 struct StageFit {
     StageFit(double stageWidth, double stageHeight, int outputWidth, int outputHeight);
 
-    double scale = 1;            // output pixels per stage pixel
-    double offsetX = 0, offsetY = 0;  // output position of the stage's origin
+    double scale = 1; // output pixels per stage pixel
+    double offsetX = 0, offsetY = 0; // output position of the stage's origin
 
     rt::Point toStage(rt::Point output) const;
     rt::Point toOutput(rt::Point stage) const;
 };
 
-}  // namespace render
+} // namespace render

@@ -10,11 +10,11 @@ constexpr double kGutter = 2;
 struct Measured {
     char32_t code;
     PlacedGlyph glyph;
-    double advance;  // pixels, kerning with the next character included
+    double advance; // pixels, kerning with the next character included
 };
 
-std::vector<Measured> measure(const std::u32string& chars, double size, const EmbeddedFont* font,
-                              const FallbackFace* fallback)
+std::vector<Measured> measure(
+    const std::u32string& chars, double size, const EmbeddedFont* font, const FallbackFace* fallback)
 {
     std::vector<Measured> out;
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -70,14 +70,18 @@ std::vector<std::vector<Measured>> wrap(const std::vector<Measured>& paragraph, 
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 std::u32string decodeUtf8(const std::string& text)
 {
     std::u32string out;
     for (size_t i = 0; i < text.size();) {
         auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : byte >> 5 == 0x6 ? 1 : byte >> 4 == 0xE ? 2 : byte >> 3 == 0x1E ? 3 : -1;
+        int extra = byte < 0x80 ? 0
+            : byte >> 5 == 0x6  ? 1
+            : byte >> 4 == 0xE  ? 2
+            : byte >> 3 == 0x1E ? 3
+                                : -1;
         if (extra < 0 || i + extra >= text.size()) {
             out += U'\uFFFD';
             ++i;
@@ -93,7 +97,7 @@ std::u32string decodeUtf8(const std::string& text)
 }
 
 TextLayout layoutText(const swf::DefineEditText& field, const std::string& text, const EmbeddedFont* font,
-                      const FallbackFace* fallback)
+    const FallbackFace* fallback)
 {
     const double px = 1.0 / swf::kTwipsPerPixel;
     const swf::DefineEditText::Layout format = field.layout.value_or(swf::DefineEditText::Layout {});
@@ -146,4 +150,4 @@ TextLayout layoutText(const swf::DefineEditText& field, const std::string& text,
     return layout;
 }
 
-}  // namespace render
+} // namespace render

@@ -14,25 +14,25 @@
 namespace render {
 
 struct PlacedGlyph {
-    double x = 0;          // pen position, field pixels
+    double x = 0; // pen position, field pixels
     bool fallback = false; // from the fallback face rather than the field's font
-    unsigned index = 0;    // glyph index in whichever face draws it
+    unsigned index = 0; // glyph index in whichever face draws it
 };
 
 struct TextLine {
-    double baseline = 0;  // field pixels
+    double baseline = 0; // field pixels
     std::vector<PlacedGlyph> glyphs;
 };
 
 struct TextLayout {
-    double fontSize = 0;  // pixels to the em
+    double fontSize = 0; // pixels to the em
     std::vector<TextLine> lines;
 };
 
 // `font` or `fallback` may be null; characters neither can draw are skipped.
 TextLayout layoutText(const swf::DefineEditText& field, const std::string& text, const EmbeddedFont* font,
-                      const FallbackFace* fallback);
+    const FallbackFace* fallback);
 
 std::u32string decodeUtf8(const std::string& text);
 
-}  // namespace render
+} // namespace render

@@ -5,7 +5,7 @@
 namespace render {
 
 void paintText(cairo_t* cr, const TextLayout& layout, const swf::RGBA& color, EmbeddedFont* font,
-               const FallbackFace* fallback)
+    const FallbackFace* fallback)
 {
     cairo_save(cr);
     cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
@@ -45,4 +45,4 @@ void paintText(cairo_t* cr, const TextLayout& layout, const swf::RGBA& color, Em
     cairo_restore(cr);
 }
 
-}  // namespace render
+} // namespace render

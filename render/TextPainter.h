@@ -12,6 +12,6 @@ namespace render {
 
 // `cr` is in the field's own pixel coordinates; the state is restored.
 void paintText(cairo_t* cr, const TextLayout& layout, const swf::RGBA& color, EmbeddedFont* font,
-               const FallbackFace* fallback);
+    const FallbackFace* fallback);
 
-}  // namespace render
+} // namespace render

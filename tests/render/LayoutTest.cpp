@@ -12,7 +12,7 @@ struct LayoutFixture : ::testing::Test {
     EmbeddedFont font { fontDefinition };
 
     TextLayout layout(const std::string& text, double width = 200, bool wordWrap = false,
-                      swf::TextAlign align = swf::TextAlign::Left)
+        swf::TextAlign align = swf::TextAlign::Left)
     {
         swf::DefineEditText field = textField(2, 1, width, 100, 20, align, text, wordWrap);
         return layoutText(field, text, &font, FallbackFace::get());
@@ -22,7 +22,13 @@ struct LayoutFixture : ::testing::Test {
 TEST_F(LayoutFixture, LineBreaksMakeLinesButAFinalBreakDoesNot)
 {
     const std::pair<const char*, size_t> cases[] = {
-        { "A", 1 }, { "A\r", 1 }, { "A\rA", 2 }, { "A\nA", 2 }, { "A\r\nA", 2 }, { "A\r\rA", 3 }, { "A\rA\r", 2 },
+        { "A", 1 },
+        { "A\r", 1 },
+        { "A\rA", 2 },
+        { "A\nA", 2 },
+        { "A\r\nA", 2 },
+        { "A\r\rA", 3 },
+        { "A\rA\r", 2 },
     };
     for (auto [text, lines] : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -49,9 +55,8 @@ TEST_F(LayoutFixture, WordWrapBreaksAtSpacesWithinTheWidth)
 
 TEST_F(LayoutFixture, AlignmentPlacesTheLineWithinTheGutters)
 {
-    const std::pair<swf::TextAlign, double> cases[] = {
-        { swf::TextAlign::Left, 2 }, { swf::TextAlign::Center, 80 }, { swf::TextAlign::Right, 158 }
-    };
+    const std::pair<swf::TextAlign, double> cases[]
+        = { { swf::TextAlign::Left, 2 }, { swf::TextAlign::Center, 80 }, { swf::TextAlign::Right, 158 } };
     for (auto [align, x] : cases) {
         TextLayout l = layout("AA", 200, false, align);
         ASSERT_EQ(l.lines.at(0).glyphs.size(), 2u);
@@ -63,7 +68,8 @@ TEST_F(LayoutFixture, AlignmentPlacesTheLineWithinTheGutters)
 TEST_F(LayoutFixture, CharactersTheFontLacksComeFromTheFallbackFace)
 {
     ASSERT_NE(FallbackFace::get(), nullptr) << "the Noto Sans font is not installed";
-    TextLayout l = layout("A\xD0\x9D" "A");  // A, Cyrillic En, A
+    TextLayout l = layout("A\xD0\x9D"
+                          "A"); // A, Cyrillic En, A
     ASSERT_EQ(l.lines.at(0).glyphs.size(), 3u);
     const auto& glyphs = l.lines[0].glyphs;
     EXPECT_FALSE(glyphs[0].fallback);
@@ -82,5 +88,5 @@ TEST(Utf8Test, DecodesAndReplacesBrokenSequences)
     EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
 }
 
-}  // namespace
-}  // namespace render::testing
+} // namespace
+} // namespace render::testing

@@ -21,7 +21,7 @@ Scene twoSquares()
 TEST(RendererTest, HigherDepthsDrawAbove)
 {
     Scene scene = twoSquares();
-    scene.place(2, 5, 50, 50);  // placed first, but deeper
+    scene.place(2, 5, 50, 50); // placed first, but deeper
     scene.place(1, 3, 0, 0);
     Image image = scene.render();
     EXPECT_EQ(pixel(image.get(), 25, 25), kRed);
@@ -36,7 +36,7 @@ TEST(RendererTest, TransformsOfNestedObjectsCompose)
     clip->setMatrix({ 0.5, 0, 0, 0.5, 200, 100 });
     scene.stage->addChildAtDepth(clip, 1);
     auto child = scene.place(1, 1, 0, 0, clip.get());
-    child->setMatrix({ 2, 0, 0, 3, 100, 0 });  // 200 by 300 in the clip, 100 by 150 on the stage
+    child->setMatrix({ 2, 0, 0, 3, 100, 0 }); // 200 by 300 in the clip, 100 by 150 on the stage
     Image image = scene.render();
     EXPECT_EQ(pixel(image.get(), 251, 101), kRed);
     EXPECT_EQ(pixel(image.get(), 349, 249), kRed);
@@ -49,8 +49,8 @@ TEST(RendererTest, InvisibleObjectsAndWhatLiesOffTheStageAreNotDrawn)
 {
     Scene scene = twoSquares();
     scene.place(1, 1, 0, 0)->setVisible(false);
-    scene.place(2, 2, 900, 600);  // reaches past the stage's corner
-    Image image = scene.render(1200, 640);  // bars of 120 px either side
+    scene.place(2, 2, 900, 600); // reaches past the stage's corner
+    Image image = scene.render(1200, 640); // bars of 120 px either side
     EXPECT_EQ(pixel(image.get(), 50, 50), kWhite);
     EXPECT_EQ(pixel(image.get(), 120 + 950, 630), kBlue);
     EXPECT_EQ(pixel(image.get(), 120 + 970, 630), kWhite);
@@ -68,8 +68,8 @@ TEST(RendererTest, StageIsScaledToFitAndCentredWithBackgroundBars)
     EXPECT_EQ(pixel(image.get(), 100, 200), 0xFF102030u);
     EXPECT_EQ(pixel(image.get(), 900, 200), 0xFF102030u);
     EXPECT_EQ(pixel(image.get(), 202, 2), kBlue);
-    EXPECT_EQ(pixel(image.get(), 200 + 61, 30), kBlue);  // 100 stage px are 62.5 output px
-    EXPECT_EQ(pixel(image.get(), 200 + 64, 30), 0xFF102030u);  // the stage shows its background colour
+    EXPECT_EQ(pixel(image.get(), 200 + 61, 30), kBlue); // 100 stage px are 62.5 output px
+    EXPECT_EQ(pixel(image.get(), 200 + 64, 30), 0xFF102030u); // the stage shows its background colour
 }
 
 struct FitCase {
@@ -124,7 +124,7 @@ TEST(RendererTest, WebViewPagesAreDrawnAboveTheDisplayListInsideTheirViewport)
     });
     auto view = rt::make<rt::StageWebView>();
     view->setStage(scene.stage.get());
-    view->setViewPort({ 1000, 496, 960, 144 });  // parked right of the stage
+    view->setViewPort({ 1000, 496, 960, 144 }); // parked right of the stage
     Image parked = scene.render();
     EXPECT_TRUE(painted.empty());
     EXPECT_EQ(pixel(parked.get(), 50, 550), kRed);
@@ -140,5 +140,5 @@ TEST(RendererTest, WebViewPagesAreDrawnAboveTheDisplayListInsideTheirViewport)
     EXPECT_EQ(painted.size(), 1u);
 }
 
-}  // namespace
-}  // namespace render::testing
+} // namespace
+} // namespace render::testing

@@ -8,10 +8,13 @@
 
 namespace render::testing {
 
-int32_t tw(double px) { return int32_t(std::lround(px * swf::kTwipsPerPixel)); }
+int32_t tw(double px)
+{
+    return int32_t(std::lround(px * swf::kTwipsPerPixel));
+}
 
-std::vector<swf::ShapeRecord> rectangle(double x0, double y0, double x1, double y1, uint32_t fill0,
-                                        uint32_t fill1, uint32_t line)
+std::vector<swf::ShapeRecord> rectangle(
+    double x0, double y0, double x1, double y1, uint32_t fill0, uint32_t fill1, uint32_t line)
 {
     swf::StyleChange start;
     start.moveTo = { tw(x0), tw(y0) };
@@ -20,7 +23,7 @@ std::vector<swf::ShapeRecord> rectangle(double x0, double y0, double x1, double 
     start.line = line;
     int32_t w = tw(x1) - tw(x0), h = tw(y1) - tw(y0);
     return { start, swf::StraightEdge { w, 0 }, swf::StraightEdge { 0, h }, swf::StraightEdge { -w, 0 },
-             swf::StraightEdge { 0, -h } };
+        swf::StraightEdge { 0, -h } };
 }
 
 swf::FillStyle solid(uint32_t rgb, uint8_t alpha)
@@ -58,8 +61,8 @@ swf::DefineFont3 squareFont(uint16_t id)
     swf::StyleChange start;
     start.moveTo = { 0, -10240 };
     start.fill0 = 1;
-    std::vector<swf::ShapeRecord> square { start, swf::StraightEdge { 10240, 0 }, swf::StraightEdge { 0, 10240 },
-                                           swf::StraightEdge { -10240, 0 }, swf::StraightEdge { 0, -10240 } };
+    std::vector<swf::ShapeRecord> square { start, swf::StraightEdge { 10240, 0 },
+        swf::StraightEdge { 0, 10240 }, swf::StraightEdge { -10240, 0 }, swf::StraightEdge { 0, -10240 } };
     font.glyphs = { {}, square };
     font.codes = { ' ', 'A' };
     font.layout = swf::FontLayout { 16384, 4096, 0, { 10240, 20480 }, {}, {} };
@@ -67,7 +70,7 @@ swf::DefineFont3 squareFont(uint16_t id)
 }
 
 swf::DefineEditText textField(uint16_t id, uint16_t fontId, double width, double height, double size,
-                              swf::TextAlign align, const std::string& text, bool wordWrap)
+    swf::TextAlign align, const std::string& text, bool wordWrap)
 {
     swf::DefineEditText field;
     field.id = id;
@@ -91,8 +94,8 @@ void Scene::finish()
     renderer = std::make_unique<Renderer>(*library);
 }
 
-rt::Ref<rt::DisplayObject> Scene::place(uint16_t id, int depth, double x, double y,
-                                        rt::DisplayObjectContainer* parent)
+rt::Ref<rt::DisplayObject> Scene::place(
+    uint16_t id, int depth, double x, double y, rt::DisplayObjectContainer* parent)
 {
     rt::Ref<rt::DisplayObject> object;
     if (const auto* s = library->shape(id))
@@ -106,7 +109,10 @@ rt::Ref<rt::DisplayObject> Scene::place(uint16_t id, int depth, double x, double
     return object;
 }
 
-Image Scene::render(int width, int height) { return renderer->renderToImage(*stage, width, height); }
+Image Scene::render(int width, int height)
+{
+    return renderer->renderToImage(*stage, width, height);
+}
 
 uint32_t pixel(cairo_surface_t* image, int x, int y)
 {
@@ -116,4 +122,4 @@ uint32_t pixel(cairo_surface_t* image, int x, int y)
     return *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
 }
 
-}  // namespace render::testing
+} // namespace render::testing

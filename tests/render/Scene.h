@@ -18,8 +18,8 @@ int32_t tw(double px);
 
 // A rectangle path from (x0, y0) to (x1, y1) in pixels, as edge records
 // starting with a move, with `fill0`/`fill1`/`line` set on the first record.
-std::vector<swf::ShapeRecord> rectangle(double x0, double y0, double x1, double y1, uint32_t fill0,
-                                        uint32_t fill1, uint32_t line = 0);
+std::vector<swf::ShapeRecord> rectangle(
+    double x0, double y0, double x1, double y1, uint32_t fill0, uint32_t fill1, uint32_t line = 0);
 
 swf::FillStyle solid(uint32_t rgb, uint8_t alpha = 255);
 swf::DefineShape shape(uint16_t id, swf::Styles styles, std::vector<swf::ShapeRecord> records);
@@ -31,7 +31,7 @@ swf::Matrix translate(double x, double y, double scaleX = 1, double scaleY = 1);
 swf::DefineFont3 squareFont(uint16_t id);
 // A text field in that font; bounds in pixels, size in pixels.
 swf::DefineEditText textField(uint16_t id, uint16_t fontId, double width, double height, double size,
-                              swf::TextAlign align, const std::string& text, bool wordWrap = false);
+    swf::TextAlign align, const std::string& text, bool wordWrap = false);
 
 class Scene {
 public:
@@ -39,8 +39,8 @@ public:
     void define(swf::Tag tag) { movie.tags.push_back(std::move(tag)); }
     void finish();
 
-    rt::Ref<rt::DisplayObject> place(uint16_t id, int depth, double x = 0, double y = 0,
-                                     rt::DisplayObjectContainer* parent = nullptr);
+    rt::Ref<rt::DisplayObject> place(
+        uint16_t id, int depth, double x = 0, double y = 0, rt::DisplayObjectContainer* parent = nullptr);
     Image render(int width = 960, int height = 640);
 
     swf::Movie movie;
@@ -52,4 +52,4 @@ public:
 // 0xAARRGGBB as stored (premultiplied).
 uint32_t pixel(cairo_surface_t* image, int x, int y);
 
-}  // namespace render::testing
+} // namespace render::testing

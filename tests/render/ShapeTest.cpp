@@ -17,12 +17,12 @@ TEST(ShapeTest, RectangleWithBorderFillsInsideAndStrokesOnTheEdge)
     Image image = scene.render();
 
     EXPECT_EQ(pixel(image.get(), 200, 150), kRed);
-    EXPECT_EQ(pixel(image.get(), 100, 150), kBlack);  // the 4 px border is centred on the edge
+    EXPECT_EQ(pixel(image.get(), 100, 150), kBlack); // the 4 px border is centred on the edge
     EXPECT_EQ(pixel(image.get(), 101, 150), kBlack);
     EXPECT_EQ(pixel(image.get(), 250, 199), kBlack);
     EXPECT_EQ(pixel(image.get(), 97, 150), kWhite);
     EXPECT_EQ(pixel(image.get(), 50, 50), kWhite);
-    EXPECT_EQ(pixel(image.get(), 299, 100), kBlack);  // round joins fill the corners
+    EXPECT_EQ(pixel(image.get(), 299, 100), kBlack); // round joins fill the corners
 }
 
 TEST(ShapeTest, FillsOnEitherSideOfAnEdgeMakeClosedAreas)
@@ -51,7 +51,7 @@ TEST(ShapeTest, FillsOnEitherSideOfAnEdgeMakeClosedAreas)
     redRest.fill1 = 0;
     records.push_back(redRest);
     for (auto e : { swf::StraightEdge { -tw(100), 0 }, swf::StraightEdge { 0, -tw(100) },
-                    swf::StraightEdge { tw(100), 0 } })
+             swf::StraightEdge { tw(100), 0 } })
         records.push_back(e);
     swf::StyleChange blueRest;
     blueRest.moveTo = { tw(200), tw(200) };
@@ -59,7 +59,7 @@ TEST(ShapeTest, FillsOnEitherSideOfAnEdgeMakeClosedAreas)
     blueRest.fill1 = 0;
     records.push_back(blueRest);
     for (auto e : { swf::StraightEdge { tw(100), 0 }, swf::StraightEdge { 0, tw(100) },
-                    swf::StraightEdge { -tw(100), 0 } })
+             swf::StraightEdge { -tw(100), 0 } })
         records.push_back(e);
 
     scene.define(shape(1, { { solid(0xFF0000), solid(0x0000FF) }, {} }, records));
@@ -108,7 +108,7 @@ TEST(ShapeTest, NonSmoothedClippedBitmapFillShowsExactPixels)
     Scene scene;
     scene.define(checkerBitmap(1));
     scene.define(shape(2, { { bitmapFill(1, swf::FillType::NonSmoothedClippedBitmap, 10) }, {} },
-                       rectangle(0, 0, 20, 20, 0, 1)));
+        rectangle(0, 0, 20, 20, 0, 1)));
     scene.finish();
     scene.place(2, 1, 100, 100);
     Image image = scene.render();
@@ -118,8 +118,8 @@ TEST(ShapeTest, NonSmoothedClippedBitmapFillShowsExactPixels)
     EXPECT_EQ(pixel(image.get(), 110, 100), 0xFF00FF00u);
     EXPECT_EQ(pixel(image.get(), 119, 109), 0xFF00FF00u);
     EXPECT_EQ(pixel(image.get(), 100, 110), 0xFF0000FFu);
-    EXPECT_EQ(pixel(image.get(), 115, 115), 0xFFFFFFFFu);  // half-white over white
-    EXPECT_EQ(pixel(image.get(), 120, 100), kWhite);       // the shape ends where the path does
+    EXPECT_EQ(pixel(image.get(), 115, 115), 0xFFFFFFFFu); // half-white over white
+    EXPECT_EQ(pixel(image.get(), 120, 100), kWhite); // the shape ends where the path does
 }
 
 TEST(ShapeTest, RepeatingBitmapFillTilesBeyondTheBitmap)
@@ -127,7 +127,7 @@ TEST(ShapeTest, RepeatingBitmapFillTilesBeyondTheBitmap)
     Scene scene;
     scene.define(checkerBitmap(1));
     scene.define(shape(2, { { bitmapFill(1, swf::FillType::NonSmoothedRepeatingBitmap, 10) }, {} },
-                       rectangle(0, 0, 40, 20, 0, 1)));
+        rectangle(0, 0, 40, 20, 0, 1)));
     scene.finish();
     scene.place(2, 1);
     Image image = scene.render();
@@ -161,15 +161,15 @@ TEST(ShapeTest, CurvedEdgesBulgeTowardsTheirControlPoint)
     start.fill1 = 1;
     // A lens from (0, 0) to (200, 0) curving down to y 100 at its middle.
     std::vector<swf::ShapeRecord> records { start, swf::CurvedEdge { tw(100), tw(200), tw(100), -tw(200) },
-                                            swf::StraightEdge { -tw(200), 0 } };
+        swf::StraightEdge { -tw(200), 0 } };
     scene.define(shape(1, { { solid(0xFF0000) }, {} }, records));
     scene.finish();
     scene.place(1, 1, 0, 100);
     Image image = scene.render();
-    EXPECT_EQ(pixel(image.get(), 100, 195), kRed);  // the apex lies at y 100 below the chord
+    EXPECT_EQ(pixel(image.get(), 100, 195), kRed); // the apex lies at y 100 below the chord
     EXPECT_EQ(pixel(image.get(), 100, 205), kWhite);
     EXPECT_EQ(pixel(image.get(), 10, 195), kWhite);
 }
 
-}  // namespace
-}  // namespace render::testing
+} // namespace
+} // namespace render::testing

@@ -76,5 +76,5 @@ TEST_F(TextFixture, MissingCharactersAreDrawnInTheFallbackFace)
     EXPECT_EQ(inked(image.get(), 160, 100, 300, 130).second, 0);
 }
 
-}  // namespace
-}  // namespace render::testing
+} // namespace
+} // namespace render::testing
