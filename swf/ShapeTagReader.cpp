@@ -9,6 +9,8 @@ namespace {
 
 // deflate spends at least two bits on a 258-byte match.
 constexpr size_t kMaxInflateRatio = 1032;
+// The player's own limit on a bitmap's size.
+constexpr size_t kMaxPixels = 0xFFFFFF;
 
 std::string str(size_t n) { return std::to_string(n); }
 
@@ -37,6 +39,8 @@ DefineBitsLossless MovieReader::readDefineBitsLossless2(BitReader& r)
     bitmap.width = r.u16();
     bitmap.height = r.u16();
     size_t pixels = size_t{bitmap.width} * bitmap.height;
+    if (pixels > kMaxPixels)
+        r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels are more than a bitmap may hold");
     auto stream = r.rest();
     if (pixels * 4 > stream.size() * kMaxInflateRatio)
         r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels cannot come from " + str(stream.size())

@@ -115,8 +115,10 @@ const std::vector<Case>& cases()
          "zlib stream ends early"},
         {"bytes after the zlib stream", movie({bitmap(concat(zeros(16), {0}))}),
          "1 bytes after the end of the zlib stream"},
-        {"bitmap larger than its data", movie({bitmap(zeros(16), 5, 0xFFFF, 0xFFFF)}),
-         "65535x65535 pixels cannot come from"},
+        {"bitmap larger than its data", movie({bitmap(zeros(16), 5, 4000, 4000)}),
+         "DefineBitsLossless2 1: 4000x4000 pixels cannot come from 11 bytes of zlib data"},
+        {"bitmap larger than any", movie({bitmap(zeros(16), 5, 0xFFFF, 0x101)}),
+         "65535x257 pixels are more than a bitmap may hold"},
         // Characters
         {"character defined twice", movie({kShape1, kShape1}),
          "DefineShape 1: character 1 is already defined"},
