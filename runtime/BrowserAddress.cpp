@@ -10,8 +10,8 @@ namespace {
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 bool isDigits(std::string_view s)
@@ -42,7 +42,7 @@ std::string_view hostOf(std::string_view authority)
     return isDigits(port) ? host : std::string_view {};
 }
 
-}  // namespace
+} // namespace
 
 bool isBrowserAddress(std::string_view address)
 {
@@ -68,4 +68,4 @@ bool isBrowserAddress(std::string_view address)
     return !host.empty() && host != "[]";
 }
 
-}  // namespace rt
+} // namespace rt

@@ -12,4 +12,4 @@ namespace rt {
 // hide parts of a command line or a log line).
 bool isBrowserAddress(std::string_view address);
 
-}  // namespace rt
+} // namespace rt

@@ -20,12 +20,15 @@ bool onStageArea(const Stage& stage, double x, double y)
     return x >= 0 && y >= 0 && x < stage.stageWidth && y < stage.stageHeight;
 }
 
-}  // namespace
+} // namespace
 
 StageWebView::StageWebView() = default;
 
 // The page goes first: it stops its load while the view it reports to still stands.
-StageWebView::~StageWebView() { page_.reset(); }
+StageWebView::~StageWebView()
+{
+    page_.reset();
+}
 
 void StageWebView::setStage(Stage* stage)
 {
@@ -58,13 +61,15 @@ Ref<StageWebView> StageWebView::at(const Stage& stage, double x, double y)
     if (!onStageArea(stage, x, y))
         return nullptr;
     auto views = stage.webViews();
-    auto hit = std::find_if(views.rbegin(), views.rend(), [&](const Ref<StageWebView>& view) {
-        return view->isOnStage() && view->viewPort_.contains(x, y);
-    });
+    auto hit = std::find_if(views.rbegin(), views.rend(),
+        [&](const Ref<StageWebView>& view) { return view->isOnStage() && view->viewPort_.contains(x, y); });
     return hit == views.rend() ? nullptr : *hit;
 }
 
-void StageWebView::loadURL(const std::string& url) { startLoad(url); }
+void StageWebView::loadURL(const std::string& url)
+{
+    startLoad(url);
+}
 
 void StageWebView::startLoad(const std::string& url)
 {
@@ -74,8 +79,8 @@ void StageWebView::startLoad(const std::string& url)
         host::WebEngine* engine = player ? player->webEngine() : nullptr;
         if (!engine)
             return;
-        page_ = engine->createPage([player](std::function<void()> work) { player->post(std::move(work)); },
-                                   [this] { loaded(); });
+        page_ = engine->createPage(
+            [player](std::function<void()> work) { player->post(std::move(work)); }, [this] { loaded(); });
     }
     int width = std::max(1, static_cast<int>(std::lround(viewPort_.width)));
     int height = std::max(1, static_cast<int>(std::lround(viewPort_.height)));
@@ -122,7 +127,7 @@ void noteRefused(const std::string& url)
     std::fprintf(stderr, "navigateToURL: not a browser address, dropped: %s\n", shown.c_str());
 }
 
-}  // namespace
+} // namespace
 
 void navigateToURL(const Ref<URLRequest>& request, const Value&)
 {
@@ -135,4 +140,4 @@ void navigateToURL(const Ref<URLRequest>& request, const Value&)
         player->urlOpener()->open(url);
 }
 
-}  // namespace rt
+} // namespace rt

@@ -68,7 +68,10 @@ private:
 
 class URLRequest : public Object {
 public:
-    explicit URLRequest(std::string url) : url(std::move(url)) { }
+    explicit URLRequest(std::string url)
+        : url(std::move(url))
+    {
+    }
     std::string className() const override { return "flash.net::URLRequest"; }
     std::string url;
 };
@@ -78,4 +81,4 @@ public:
 // stderr when QUINDORRA_DEBUG is set.
 void navigateToURL(const Ref<URLRequest>& request, const Value& window = Null {});
 
-}  // namespace rt
+} // namespace rt

@@ -31,7 +31,7 @@ bool hasScheme(const std::string& s)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> resolveAddress(const std::string& base, const std::string& reference)
 {
@@ -50,4 +50,4 @@ std::optional<std::string> resolveAddress(const std::string& base, const std::st
     return resolved;
 }
 
-}  // namespace web
+} // namespace web

@@ -13,4 +13,4 @@ namespace web {
 // it cannot be resolved.
 std::optional<std::string> resolveAddress(const std::string& base, const std::string& reference);
 
-}  // namespace web
+} // namespace web

@@ -11,7 +11,10 @@ namespace web {
 
 namespace {
 
-cairo_t* context(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
+cairo_t* context(litehtml::uint_ptr hdc)
+{
+    return reinterpret_cast<cairo_t*>(hdc);
+}
 
 void setColor(cairo_t* cr, const litehtml::web_color& c)
 {
@@ -28,7 +31,7 @@ void roundedBox(cairo_t* cr, const litehtml::position& p, const litehtml::border
     }
     auto corner = [&](double cx, double cy, double rx, double ry, double from) {
         if (rx <= 0 || ry <= 0) {
-            cairo_line_to(cr, cx, cy);  // a square corner
+            cairo_line_to(cr, cx, cy); // a square corner
             return;
         }
         cairo_save(cr);
@@ -45,7 +48,7 @@ void roundedBox(cairo_t* cr, const litehtml::position& p, const litehtml::border
     cairo_close_path(cr);
 }
 
-}  // namespace
+} // namespace
 
 struct CairoContainer::Font {
     cairo_scaled_font_t* scaled;
@@ -71,10 +74,10 @@ void CairoContainer::setViewport(int width, int height)
 }
 
 litehtml::uint_ptr CairoContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
-                                               litehtml::font_style italic, unsigned int decoration,
-                                               litehtml::font_metrics* fm)
+    litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm)
 {
-    cairo_font_face_t* face = fontFace(faceName ? faceName : "", weight >= 600, italic == litehtml::fontStyleItalic);
+    cairo_font_face_t* face
+        = fontFace(faceName ? faceName : "", weight >= 600, italic == litehtml::fontStyleItalic);
     cairo_matrix_t fontMatrix, identity;
     cairo_matrix_init_scale(&fontMatrix, size, size);
     cairo_matrix_init_identity(&identity);
@@ -95,7 +98,8 @@ litehtml::uint_ptr CairoContainer::create_font(const litehtml::tchar_t* faceName
     font->metrics.descent = static_cast<int>(std::ceil(extents.descent));
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
     font->metrics.x_height = static_cast<int>(std::round(-x.y_bearing));
-    font->metrics.draw_spaces = italic == litehtml::fontStyleItalic || decoration != litehtml::font_decoration_none;
+    font->metrics.draw_spaces
+        = italic == litehtml::fontStyleItalic || decoration != litehtml::font_decoration_none;
     if (fm)
         *fm = font->metrics;
     fonts_.push_back(std::move(font));
@@ -104,7 +108,8 @@ litehtml::uint_ptr CairoContainer::create_font(const litehtml::tchar_t* faceName
 
 void CairoContainer::delete_font(litehtml::uint_ptr font)
 {
-    std::erase_if(fonts_, [&](const auto& f) { return reinterpret_cast<litehtml::uint_ptr>(f.get()) == font; });
+    std::erase_if(
+        fonts_, [&](const auto& f) { return reinterpret_cast<litehtml::uint_ptr>(f.get()) == font; });
 }
 
 int CairoContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font)
@@ -115,7 +120,7 @@ int CairoContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr
 }
 
 void CairoContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
-                               litehtml::web_color color, const litehtml::position& pos)
+    litehtml::web_color color, const litehtml::position& pos)
 {
     cairo_t* cr = context(hdc);
     const Font& f = *reinterpret_cast<Font*>(font);
@@ -141,11 +146,20 @@ void CairoContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* 
     cairo_restore(cr);
 }
 
-int CairoContainer::pt_to_px(int pt) const { return pt * 96 / 72; }
+int CairoContainer::pt_to_px(int pt) const
+{
+    return pt * 96 / 72;
+}
 
-int CairoContainer::get_default_font_size() const { return 16; }
+int CairoContainer::get_default_font_size() const
+{
+    return 16;
+}
 
-const litehtml::tchar_t* CairoContainer::get_default_font_name() const { return "sans-serif"; }
+const litehtml::tchar_t* CairoContainer::get_default_font_name() const
+{
+    return "sans-serif";
+}
 
 void CairoContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker)
 {
@@ -170,7 +184,7 @@ void CairoContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::li
         cairo_fill(cr);
         break;
     default:
-        break;  // numbered markers are drawn as text by litehtml
+        break; // numbered markers are drawn as text by litehtml
     }
     cairo_restore(cr);
 }
@@ -190,8 +204,8 @@ void CairoContainer::load_image(const litehtml::tchar_t* src, const litehtml::tc
     images_[url] = bytes ? decodeImage(*bytes) : nullptr;
 }
 
-void CairoContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
-                                    litehtml::size& sz)
+void CairoContainer::get_image_size(
+    const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz)
 {
     auto it = images_.find(absolute(src, baseurl));
     if (it == images_.end() || !it->second) {
@@ -219,7 +233,8 @@ void CairoContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::bac
         double w = bg.image_size.width, h = bg.image_size.height;
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
         cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, cairo_image_surface_get_width(image) / w, cairo_image_surface_get_height(image) / h);
+        cairo_matrix_init_scale(
+            &m, cairo_image_surface_get_width(image) / w, cairo_image_surface_get_height(image) / h);
         cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
         cairo_pattern_set_matrix(pattern, &m);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
@@ -248,14 +263,15 @@ void CairoContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::bac
     cairo_restore(cr);
 }
 
-void CairoContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
-                                  const litehtml::position& p, bool)
+void CairoContainer::draw_borders(
+    litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& p, bool)
 {
     cairo_t* cr = context(hdc);
     cairo_save(cr);
     applyClips(cr);
     auto side = [&](const litehtml::border& b, double x, double y, double w, double h) {
-        if (b.width <= 0 || b.style == litehtml::border_style_none || b.style == litehtml::border_style_hidden)
+        if (b.width <= 0 || b.style == litehtml::border_style_none
+            || b.style == litehtml::border_style_hidden)
             return;
         setColor(cr, b.color);
         cairo_rectangle(cr, x, y, w, h);
@@ -295,7 +311,8 @@ void CairoContainer::transform_text(litehtml::tstring& text, litehtml::text_tran
     }
 }
 
-void CairoContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
+void CairoContainer::import_css(
+    litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
 {
     std::string address = absolute(url.c_str(), baseurl.c_str());
     std::optional<std::string> bytes = loader_ && !address.empty() ? loader_(address) : std::nullopt;
@@ -303,8 +320,8 @@ void CairoContainer::import_css(litehtml::tstring& text, const litehtml::tstring
     baseurl = address;
 }
 
-void CairoContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& radius, bool valid_x,
-                              bool valid_y)
+void CairoContainer::set_clip(
+    const litehtml::position& pos, const litehtml::border_radiuses& radius, bool valid_x, bool valid_y)
 {
     // An axis that is not valid is not clipped along it.
     constexpr int kUnbounded = 1 << 24;
@@ -356,4 +373,4 @@ void CairoContainer::get_language(litehtml::tstring& language, litehtml::tstring
     culture.clear();
 }
 
-}  // namespace web
+} // namespace web

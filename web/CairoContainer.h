@@ -39,21 +39,22 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
-                                   litehtml::font_style italic, unsigned int decoration,
-                                   litehtml::font_metrics* fm) override;
+        litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr font) override;
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
     void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
-                   litehtml::web_color color, const litehtml::position& pos) override;
+        litehtml::web_color color, const litehtml::position& pos) override;
     int pt_to_px(int pt) const override;
     int get_default_font_size() const override;
     const litehtml::tchar_t* get_default_font_name() const override;
     void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
-    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool redraw_on_ready) override;
-    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
+    void load_image(
+        const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool redraw_on_ready) override;
+    void get_image_size(
+        const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
     void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
-    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& draw_pos,
-                      bool root) override;
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+        const litehtml::position& draw_pos, bool root) override;
     void set_caption(const litehtml::tchar_t*) override { }
     void set_base_url(const litehtml::tchar_t* base_url) override;
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override { }
@@ -61,13 +62,14 @@ public:
     void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override { }
     void set_cursor(const litehtml::tchar_t*) override { }
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
-    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
+    void import_css(
+        litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& radius, bool valid_x,
-                  bool valid_y) override;
+        bool valid_y) override;
     void del_clip() override;
     void get_client_rect(litehtml::position& client) const override;
     std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override
+        const std::shared_ptr<litehtml::document>&) override
     {
         return nullptr;
     }
@@ -88,8 +90,8 @@ private:
     int width_, height_;
     Loader loader_;
     std::vector<std::unique_ptr<Font>> fonts_;
-    std::map<std::string, Surface> images_;  // null: could not be had
+    std::map<std::string, Surface> images_; // null: could not be had
     std::vector<Clip> clips_;
 };
 
-}  // namespace web
+} // namespace web

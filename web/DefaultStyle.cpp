@@ -48,4 +48,4 @@ caption { display: table-caption; text-align: center; }
 input, button, select, textarea { display: inline-block; }
 )css";
 
-}  // namespace web
+} // namespace web

@@ -8,4 +8,4 @@ namespace web {
 
 extern const char* const kDefaultStyle;
 
-}  // namespace web
+} // namespace web

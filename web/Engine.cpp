@@ -9,4 +9,4 @@ std::unique_ptr<rt::host::WebPage> Engine::createPage(Post post, std::function<v
     return std::make_unique<Page>(options_, std::move(post), std::move(loaded));
 }
 
-}  // namespace web
+} // namespace web

@@ -11,7 +11,10 @@ namespace web {
 
 class Engine final : public rt::host::WebEngine {
 public:
-    explicit Engine(FetchOptions options = {}) : options_(std::move(options)) { }
+    explicit Engine(FetchOptions options = {})
+        : options_(std::move(options))
+    {
+    }
 
     std::unique_ptr<rt::host::WebPage> createPage(Post post, std::function<void()> loaded) override;
 
@@ -19,4 +22,4 @@ private:
     FetchOptions options_;
 };
 
-}  // namespace web
+} // namespace web

@@ -14,9 +14,9 @@ namespace web {
 struct FetchOptions {
     std::chrono::milliseconds connectTimeout { 10'000 };
     std::chrono::milliseconds totalTimeout { 30'000 };
-    size_t pageBytes = 1 << 20;          // a larger page fails to load
-    size_t resourceBytes = 2 << 20;      // each image or style sheet; a larger one is left out
-    int maxResources = 8;                // images and style sheets per page; the rest are left out
+    size_t pageBytes = 1 << 20; // a larger page fails to load
+    size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
+    int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;
     // Entries "host:port:connect-to-host:connect-to-port": the page's address
     // stays the same while the connection goes elsewhere (tests point the
@@ -24,4 +24,4 @@ struct FetchOptions {
     std::vector<std::string> connectTo;
 };
 
-}  // namespace web
+} // namespace web

@@ -15,7 +15,7 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace
+} // namespace
 
 struct Fetcher::Transfer {
     std::string body;
@@ -27,7 +27,7 @@ struct Fetcher::Transfer {
         auto* t = static_cast<Transfer*>(self);
         size_t bytes = size * count;
         if (t->body.size() + bytes > t->maxBytes)
-            return 0;  // aborts the transfer: too large
+            return 0; // aborts the transfer: too large
         t->body.append(data, bytes);
         return bytes;
     }
@@ -92,4 +92,4 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
     return Response { std::move(transfer.body), effective ? effective : url };
 }
 
-}  // namespace web
+} // namespace web

@@ -20,7 +20,7 @@ class Fetcher {
 public:
     struct Response {
         std::string body;
-        std::string url;  // after redirects: what relative addresses resolve against
+        std::string url; // after redirects: what relative addresses resolve against
     };
 
     // The deadline starts now. `cancelled` is called from inside transfers.
@@ -37,8 +37,8 @@ private:
     const FetchOptions& options_;
     std::function<bool()> cancelled_;
     std::chrono::steady_clock::time_point deadline_;
-    void* curl_;  // CURL*
+    void* curl_; // CURL*
     curl_slist* connectTo_ = nullptr;
 };
 
-}  // namespace web
+} // namespace web

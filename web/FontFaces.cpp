@@ -22,7 +22,7 @@ Kind kindOf(std::string_view families)
 {
     std::string first(families.substr(0, families.find(',')));
     std::transform(first.begin(), first.end(), first.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     auto has = [&](const char* word) { return first.find(word) != std::string::npos; };
     if (has("mono") || has("courier") || has("consol"))
         return Kind::Mono;
@@ -40,14 +40,14 @@ std::array<const char*, 3> filesFor(Kind kind, bool bold, bool italic)
                                 : "/usr/share/fonts/truetype/noto/NotoSerif-Bold.ttf")
                       : (italic ? "/usr/share/fonts/truetype/noto/NotoSerif-Italic.ttf"
                                 : "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf"),
-                 bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
-                      : "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                 "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf" };
+            bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
+                 : "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+            "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf" };
     case Kind::Mono:
         return { bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
                       : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-                 "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
+            "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
     case Kind::Sans:
         break;
     }
@@ -55,9 +55,9 @@ std::array<const char*, 3> filesFor(Kind kind, bool bold, bool italic)
                             : "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf")
                   : (italic ? "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf"
                             : "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"),
-             bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-             "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
+        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
 }
 
 cairo_font_face_t* load(Kind kind, bool bold, bool italic)
@@ -73,12 +73,14 @@ cairo_font_face_t* load(Kind kind, bool bold, bool italic)
                 return cairo_ft_font_face_create_for_ft_face(face, 0);
         }
     }
-    return cairo_toy_font_face_create(kind == Kind::Mono ? "monospace" : kind == Kind::Serif ? "serif" : "sans-serif",
-                                      italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                      bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    return cairo_toy_font_face_create(kind == Kind::Mono ? "monospace"
+            : kind == Kind::Serif                        ? "serif"
+                                                         : "sans-serif",
+        italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
 
-}  // namespace
+} // namespace
 
 cairo_font_face_t* fontFace(std::string_view families, bool bold, bool italic)
 {
@@ -94,4 +96,4 @@ cairo_font_face_t* fontFace(std::string_view families, bool bold, bool italic)
     return face;
 }
 
-}  // namespace web
+} // namespace web

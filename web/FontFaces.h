@@ -16,4 +16,4 @@ namespace web {
 // Safe to call from any thread.
 cairo_font_face_t* fontFace(std::string_view families, bool bold, bool italic);
 
-}  // namespace web
+} // namespace web

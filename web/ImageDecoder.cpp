@@ -43,4 +43,4 @@ Surface decodeImage(std::string_view bytes)
     return surface;
 }
 
-}  // namespace web
+} // namespace web

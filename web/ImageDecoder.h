@@ -18,4 +18,4 @@ Surface decodeImage(std::string_view bytes);
 
 inline constexpr long kMaxImagePixels = 2048L * 2048L;
 
-}  // namespace web
+} // namespace web

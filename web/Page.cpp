@@ -94,4 +94,4 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
     return std::make_shared<PageLayout>(page->body, page->url, request.width, request.height, loader);
 }
 
-}  // namespace web
+} // namespace web

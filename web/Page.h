@@ -47,7 +47,7 @@ private:
     const FetchOptions options_;
     const rt::host::WebEngine::Post post_;
     const std::function<void()> loaded_;
-    std::shared_ptr<PageLayout> shown_;  // player's thread only
+    std::shared_ptr<PageLayout> shown_; // player's thread only
     // Posted work holds a weak copy: once it has expired, the page is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 
@@ -55,8 +55,8 @@ private:
     std::atomic<bool> stopping_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<Request> pending_;  // under mutex_
-    std::thread worker_;              // last: starts once everything above stands
+    std::optional<Request> pending_; // under mutex_
+    std::thread worker_; // last: starts once everything above stands
 };
 
-}  // namespace web
+} // namespace web

@@ -7,8 +7,8 @@
 
 namespace web {
 
-PageLayout::PageLayout(const std::string& html, const std::string& url, int width, int height,
-                       CairoContainer::Loader loader)
+PageLayout::PageLayout(
+    const std::string& html, const std::string& url, int width, int height, CairoContainer::Loader loader)
     : container_(url, width, height)
     , width_(width)
     , height_(height)
@@ -25,7 +25,8 @@ std::optional<std::string> PageLayout::linkAt(int x, int y) const
 {
     if (!document_ || !document_->root())
         return std::nullopt;
-    for (auto element = document_->root()->get_element_by_point(x, y, x, y); element; element = element->parent()) {
+    for (auto element = document_->root()->get_element_by_point(x, y, x, y); element;
+         element = element->parent()) {
         const char* tag = element->get_tagName();
         const char* href = element->get_attr("href");
         if (tag && std::strcmp(tag, "a") == 0 && href)
@@ -49,4 +50,4 @@ void PageLayout::draw(cairo_t* cr, int width, int height)
     document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
 }
 
-}  // namespace web
+} // namespace web

@@ -20,7 +20,7 @@ public:
     // `url` is the page's address after redirects; `loader` fetches what the
     // page names while it is built, and is dropped afterwards.
     PageLayout(const std::string& html, const std::string& url, int width, int height,
-               CairoContainer::Loader loader);
+        CairoContainer::Loader loader);
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
@@ -35,7 +35,7 @@ private:
     litehtml::context context_;
     CairoContainer container_;
     int width_, height_;
-    litehtml::document::ptr document_;  // last: goes before the container and context it uses
+    litehtml::document::ptr document_; // last: goes before the container and context it uses
 };
 
-}  // namespace web
+} // namespace web

@@ -22,4 +22,4 @@ void paintWebView(cairo_t* cr, const rt::StageWebView& view)
     cairo_restore(cr);
 }
 
-}  // namespace web
+} // namespace web

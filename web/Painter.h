@@ -13,4 +13,4 @@ namespace web {
 // the viewport.
 void paintWebView(cairo_t* cr, const rt::StageWebView& view);
 
-}  // namespace web
+} // namespace web

@@ -11,9 +11,15 @@ extern char** environ;
 
 namespace rt::host {
 
-SystemUrlOpener::SystemUrlOpener(std::string program) : program_(std::move(program)) { }
+SystemUrlOpener::SystemUrlOpener(std::string program)
+    : program_(std::move(program))
+{
+}
 
-SystemUrlOpener::~SystemUrlOpener() { reapFinished(); }
+SystemUrlOpener::~SystemUrlOpener()
+{
+    reapFinished();
+}
 
 void SystemUrlOpener::open(const std::string& url)
 {
@@ -25,7 +31,8 @@ void SystemUrlOpener::open(const std::string& url)
     char* argv[] = { program.data(), argument.data(), nullptr };
     pid_t pid = 0;
     if (int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
-        std::fprintf(stderr, "Could not start %s to open an address: %s\n", program.c_str(), std::strerror(error));
+        std::fprintf(
+            stderr, "Could not start %s to open an address: %s\n", program.c_str(), std::strerror(error));
         return;
     }
     running_.push_back(pid);
@@ -36,4 +43,4 @@ void SystemUrlOpener::reapFinished()
     std::erase_if(running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-}  // namespace rt::host
+} // namespace rt::host

@@ -28,4 +28,4 @@ private:
     std::vector<pid_t> running_;
 };
 
-}  // namespace rt::host
+} // namespace rt::host

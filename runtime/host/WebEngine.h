@@ -41,4 +41,4 @@ public:
     virtual std::unique_ptr<WebPage> createPage(Post post, std::function<void()> loaded) = 0;
 };
 
-}  // namespace rt::host
+} // namespace rt::host

@@ -109,16 +109,16 @@ TEST(NavigateToURL, NotesRefusedAddressesOnlyWhenDebugging)
 
 // A stand-in for xdg-open that writes how many arguments it got, and each.
 struct OpenerScript {
-    std::filesystem::path dir = std::filesystem::temp_directory_path()
-        / ("quindorra-opener-" + std::to_string(::getpid()));
+    std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("quindorra-opener-" + std::to_string(::getpid()));
     std::filesystem::path script = dir / "open-url";
     std::filesystem::path record = dir / "record";
 
     OpenerScript()
     {
         std::filesystem::create_directories(dir);
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " << record << ".tmp && mv " << record
-                              << ".tmp " << record << "\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " << record << ".tmp && mv "
+                              << record << ".tmp " << record << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     ~OpenerScript() { std::filesystem::remove_all(dir); }
@@ -139,7 +139,8 @@ TEST(SystemUrlOpener, StartsTheProgramWithTheAddressAsItsOneArgument)
 {
     OpenerScript opener;
     // What a shell would run: touch the file "pwned".
-    std::string url = "http://shop.example/a;b&c=$(touch${IFS}" + (opener.dir / "pwned").string() + ")'x'\"y\"`z`|w";
+    std::string url
+        = "http://shop.example/a;b&c=$(touch${IFS}" + (opener.dir / "pwned").string() + ")'x'\"y\"`z`|w";
     {
         rt::host::SystemUrlOpener system(opener.script.string());
         system.open(url);
@@ -163,4 +164,4 @@ TEST(SystemUrlOpener, RefusesWhatIsNotABrowserAddressAndSurvivesAMissingProgram)
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
-}  // namespace
+} // namespace

@@ -20,9 +20,8 @@ TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
 {
     LoopbackServer server;
     server.page("/page.html", "<p>hello</p>");
-    server.handle("/old.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/page.html");
-    });
+    server.handle(
+        "/old.html", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page.html"); });
     web::FetchOptions options;
     web::Fetcher fetcher(options, never);
 
@@ -54,11 +53,14 @@ TEST(Fetcher, ConnectsToTheMappedAddressButAsksForTheNamedHost)
 
 struct FailureCase {
     const char* name;
-    std::function<std::string(LoopbackServer&)> setUp;  // serves what it needs, gives the address to get
-    std::function<void(web::FetchOptions&)> limit = [](web::FetchOptions&) { };
+    std::function<std::string(LoopbackServer&)> setUp; // serves what it needs, gives the address to get
+    std::function<void(web::FetchOptions&)> limit = [](web::FetchOptions&) {};
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FetcherFailure : public testing::TestWithParam<FailureCase> { };
 
@@ -72,64 +74,62 @@ TEST_P(FetcherFailure, EndsInAFailure)
     EXPECT_FALSE(fetcher.get(url, options.pageBytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, FetcherFailure,
-    testing::Values(
-        FailureCase { "NotFound", [](LoopbackServer& s) { return s.url("/missing.html"); } },
+INSTANTIATE_TEST_SUITE_P(Bounds, FetcherFailure,
+    testing::Values(FailureCase { "NotFound", [](LoopbackServer& s) { return s.url("/missing.html"); } },
         FailureCase { "ServerError",
-                      [](LoopbackServer& s) {
-                          s.handle("/broken.html", [](const httplib::Request&, httplib::Response& res) {
-                              res.status = 500;
-                              res.set_content("oops", "text/html");
-                          });
-                          return s.url("/broken.html");
-                      } },
+            [](LoopbackServer& s) {
+                s.handle("/broken.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.status = 500;
+                    res.set_content("oops", "text/html");
+                });
+                return s.url("/broken.html");
+            } },
         FailureCase { "PageOverTheCap",
-                      [](LoopbackServer& s) {
-                          s.page("/huge.html", std::string((1 << 20) + 1, 'x'));
-                          return s.url("/huge.html");
-                      } },
+            [](LoopbackServer& s) {
+                s.page("/huge.html", std::string((1 << 20) + 1, 'x'));
+                return s.url("/huge.html");
+            } },
         FailureCase { "RedirectLoop",
-                      [](LoopbackServer& s) {
-                          s.handle("/loop.html", [](const httplib::Request&, httplib::Response& res) {
-                              res.set_redirect("/loop.html");
-                          });
-                          return s.url("/loop.html");
-                      } },
+            [](LoopbackServer& s) {
+                s.handle("/loop.html",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop.html"); });
+                return s.url("/loop.html");
+            } },
         FailureCase { "RedirectToAFile",
-                      [](LoopbackServer& s) {
-                          s.handle("/away.html", [](const httplib::Request&, httplib::Response& res) {
-                              res.set_redirect("file:///etc/hostname");
-                          });
-                          return s.url("/away.html");
-                      } },
+            [](LoopbackServer& s) {
+                s.handle("/away.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_redirect("file:///etc/hostname");
+                });
+                return s.url("/away.html");
+            } },
         FailureCase { "FileAddress", [](LoopbackServer&) { return std::string("file:///etc/hostname"); } },
         FailureCase { "OtherScheme", [](LoopbackServer&) { return std::string("ftp://127.0.0.1/x"); } },
         FailureCase { "NothingListening",
-                      [](LoopbackServer&) {
-                          int port;
-                          {
-                              LoopbackServer closed;
-                              port = closed.port();
-                          }
-                          return "http://127.0.0.1:" + std::to_string(port) + "/";
-                      } },
+            [](LoopbackServer&) {
+                int port;
+                {
+                    LoopbackServer closed;
+                    port = closed.port();
+                }
+                return "http://127.0.0.1:" + std::to_string(port) + "/";
+            } },
         // The server would answer after 1.5 s; only the deadline can make this fail.
         FailureCase { "SlowServer",
-                      [](LoopbackServer& s) {
-                          s.handle("/slow.html", [](const httplib::Request&, httplib::Response& res) {
-                              std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                              res.set_content("late", "text/html");
-                          });
-                          return s.url("/slow.html");
-                      },
-                      [](web::FetchOptions& o) { o.totalTimeout = std::chrono::milliseconds(300); } }),
+            [](LoopbackServer& s) {
+                s.handle("/slow.html", [](const httplib::Request&, httplib::Response& res) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    res.set_content("late", "text/html");
+                });
+                return s.url("/slow.html");
+            },
+            [](web::FetchOptions& o) { o.totalTimeout = std::chrono::milliseconds(300); } }),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(Fetcher, FollowsNoMoreThanTheRedirectLimit)
 {
     LoopbackServer server;
-    server.handle("/loop.html", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop.html"); });
+    server.handle("/loop.html",
+        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop.html"); });
     web::FetchOptions options;
     web::Fetcher fetcher(options, never);
     EXPECT_FALSE(fetcher.get(server.url("/loop.html"), options.pageBytes));
@@ -145,4 +145,4 @@ TEST(Fetcher, StopsWhenCancelled)
     EXPECT_FALSE(fetcher.get(server.url("/page.html"), options.pageBytes));
 }
 
-}  // namespace
+} // namespace

@@ -20,17 +20,18 @@ LoopbackServer::~LoopbackServer()
 
 void LoopbackServer::page(const std::string& path, std::string body, std::string type)
 {
-    handle(path, [body = std::move(body), type = std::move(type)](const httplib::Request&, httplib::Response& res) {
-        res.set_content(body, type.c_str());
-    });
+    handle(path,
+        [body = std::move(body), type = std::move(type)](
+            const httplib::Request&, httplib::Response& res) { res.set_content(body, type.c_str()); });
 }
 
 void LoopbackServer::handle(const std::string& path, httplib::Server::Handler handler)
 {
-    server_.Get(path, [this, path, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        count(path);
-        handler(req, res);
-    });
+    server_.Get(path,
+        [this, path, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+            count(path);
+            handler(req, res);
+        });
 }
 
 void LoopbackServer::count(const std::string& path)
@@ -46,4 +47,4 @@ int LoopbackServer::hits(const std::string& path) const
     return it == hits_.end() ? 0 : it->second;
 }
 
-}  // namespace webtest
+} // namespace webtest

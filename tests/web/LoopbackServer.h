@@ -18,7 +18,10 @@ public:
     ~LoopbackServer();
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     // The CURLOPT_CONNECT_TO entry that sends `host`'s port 80 here.
     std::string connectTo(const std::string& host) const
     {
@@ -42,4 +45,4 @@ private:
     std::map<std::string, int> hits_;
 };
 
-}  // namespace webtest
+} // namespace webtest

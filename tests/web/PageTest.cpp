@@ -29,13 +29,19 @@ const char* kLinks = R"(<html><body style="margin:0">
 
 struct PageFixture {
     LoopbackServer server;
-    PostQueue posted;  // before the page: the page may post until it is gone
+    PostQueue posted; // before the page: the page may post until it is gone
     web::FetchOptions options;
     int loads = 0;
     std::unique_ptr<rt::host::WebPage> page;
 
-    void create() { page = web::Engine(options).createPage(posted.post(), [this] { ++loads; }); }
-    bool loaded(int count) { return posted.runUntil([&] { return loads >= count; }); }
+    void create()
+    {
+        page = web::Engine(options).createPage(posted.post(), [this] { ++loads; });
+    }
+    bool loaded(int count)
+    {
+        return posted.runUntil([&] { return loads >= count; });
+    }
 };
 
 TEST(Page, LoadsOffTheCallingThreadAndFindsLinksUnderAPoint)
@@ -44,7 +50,7 @@ TEST(Page, LoadsOffTheCallingThreadAndFindsLinksUnderAPoint)
     f.server.page("/site/index.html", kLinks);
     f.create();
     f.page->load(f.server.url("/site/index.html"), 960, 144);
-    EXPECT_EQ(f.loads, 0);  // not before the posted work runs
+    EXPECT_EQ(f.loads, 0); // not before the posted work runs
     ASSERT_TRUE(f.loaded(1));
 
     EXPECT_EQ(f.page->linkAt(5, 10), f.server.url("/site/other.html"));
@@ -60,7 +66,8 @@ TEST(Page, AFailedLoadReportsNothingAndKeepsThePageShown)
 {
     PageFixture f;
     f.server.page("/index.html", kLinks);
-    f.server.handle("/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    f.server.handle(
+        "/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     f.create();
     f.page->load(f.server.url("/index.html"), 960, 144);
     ASSERT_TRUE(f.loaded(1));
@@ -75,7 +82,8 @@ TEST(Page, AFailedLoadReportsNothingAndKeepsThePageShown)
 TEST(Page, MalformedMarkupStillMakesAPage)
 {
     PageFixture f;
-    std::string junk = "<html><body><div><a href='x.html'>open <table><tr><td>cell</div></p></span><<>>&#xZZ;";
+    std::string junk
+        = "<html><body><div><a href='x.html'>open <table><tr><td>cell</div></p></span><<>>&#xZZ;";
     junk += std::string("\xff\xfe\x80 bad bytes", 12);
     f.server.page("/junk.html", junk);
     f.server.page("/empty.html", "");
@@ -147,15 +155,15 @@ TEST(Page, DrawsItsBoxesAndPicturesWithinTheResourceLimits)
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 144);
     cairo_t* cr = cairo_create(surface);
     static_cast<web::Page&>(*f.page).draw(cr, 320, 144);
-    EXPECT_EQ(pixel(surface, 20, 20), 0xff0000u);   // scaled up to 40 x 40
+    EXPECT_EQ(pixel(surface, 20, 20), 0xff0000u); // scaled up to 40 x 40
     EXPECT_EQ(pixel(surface, 110, 10), 0x0000ffu);
-    EXPECT_EQ(pixel(surface, 210, 10), 0x00ff00u);  // over the limit: not fetched, not drawn
+    EXPECT_EQ(pixel(surface, 210, 10), 0x00ff00u); // over the limit: not fetched, not drawn
     EXPECT_EQ(pixel(surface, 160, 120), 0x00ff00u);
     int ink = 0;
     for (int y = 60; y < 110; ++y)
         for (int x = 0; x < 100; ++x)
             ink += pixel(surface, x, y) == 0;
-    EXPECT_GT(ink, 200);  // the lettering is drawn
+    EXPECT_GT(ink, 200); // the lettering is drawn
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
@@ -179,4 +187,4 @@ TEST(Page, APictureOverItsLimitIsLeftOutOfAPageThatStillLoads)
     cairo_surface_destroy(surface);
 }
 
-}  // namespace
+} // namespace

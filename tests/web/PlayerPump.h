@@ -13,7 +13,7 @@
 namespace webtest {
 
 inline bool playUntil(rt::Player& player, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5))
+    std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
     auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -29,7 +29,8 @@ inline bool playUntil(rt::Player& player, const std::function<bool()>& done,
 // Plays on for `limit` of real time, for checking that something does not happen.
 inline void playFor(rt::Player& player, std::chrono::milliseconds limit)
 {
-    playUntil(player, [] { return false; }, limit);
+    playUntil(
+        player, [] { return false; }, limit);
 }
 
-}  // namespace webtest
+} // namespace webtest

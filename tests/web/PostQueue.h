@@ -40,7 +40,8 @@ public:
     }
 
     // Runs posted work until `done` holds or `limit` of real time has passed.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    bool runUntil(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
@@ -58,4 +59,4 @@ private:
     std::deque<std::function<void()>> queue_;
 };
 
-}  // namespace webtest
+} // namespace webtest

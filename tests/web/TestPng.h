@@ -27,4 +27,4 @@ inline std::string solidPng(int width, int height, double r, double g, double b)
     return png;
 }
 
-}  // namespace webtest
+} // namespace webtest

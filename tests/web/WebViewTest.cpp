@@ -77,7 +77,7 @@ struct WebViewFixture {
         onStage.characterId = 2;
         onStage.name = "under";
         movie.tags = { floor, swf::DefineSprite { 2, 1, { inSprite, swf::ShowFrame {} } }, onStage,
-                       swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+            swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
         registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
 
         rt::Host host;
@@ -89,8 +89,8 @@ struct WebViewFixture {
 
         view = rt::make<rt::StageWebView>();
         view->addEventListener(rt::Event::COMPLETE, rt::listener<&Recorder::complete>(&recorder));
-        view->addEventListener(rt::LocationChangeEvent::LOCATION_CHANGING,
-                               rt::listener<&Recorder::changing>(&recorder));
+        view->addEventListener(
+            rt::LocationChangeEvent::LOCATION_CHANGING, rt::listener<&Recorder::changing>(&recorder));
         view->setStage(&player->stage());
         view->setViewPort(kShown);
     }
@@ -106,7 +106,10 @@ struct WebViewFixture {
         player->pointerDown(x, y);
         player->pointerUp(x, y);
     }
-    bool completed(int count) { return webtest::playUntil(*player, [&] { return recorder.completes >= count; }); }
+    bool completed(int count)
+    {
+        return webtest::playUntil(*player, [&] { return recorder.completes >= count; });
+    }
 };
 
 TEST(WebView, CompleteComesBetweenFramesAndTheFirstLoadRaisesNoLocationChanging)
@@ -126,17 +129,17 @@ TEST(WebView, TapsInsideTheViewportGoToThePageAndOthersToTheDisplayList)
     f.view->loadURL(f.server.url("/page.html"));
     ASSERT_TRUE(f.completed(1));
 
-    f.tap(5, 496 + 10);  // on the link
-    f.tap(5, 496 + 60);  // on the page, off the link
+    f.tap(5, 496 + 10); // on the link
+    f.tap(5, 496 + 60); // on the page, off the link
     EXPECT_EQ(f.recorder.locations, std::vector<std::string> { f.server.url("/elsewhere.html") });
     EXPECT_EQ(f.recorder.clicks, 0);
 
-    f.tap(5, 495);  // just above the viewport: the clip
+    f.tap(5, 495); // just above the viewport: the clip
     EXPECT_EQ(f.recorder.clicks, 1);
 
-    f.player->pointerDown(5, 496 + 10);  // pressed on the page, released on the clip: nothing
+    f.player->pointerDown(5, 496 + 10); // pressed on the page, released on the clip: nothing
     f.player->pointerUp(5, 450);
-    f.player->pointerDown(5, 450);  // and the other way round
+    f.player->pointerDown(5, 450); // and the other way round
     f.player->pointerUp(5, 496 + 10);
     EXPECT_EQ(f.recorder.clicks, 1);
     EXPECT_EQ(f.recorder.locations.size(), 1u);
@@ -205,8 +208,8 @@ TEST(WebView, WithoutAWebEngineNothingLoadsAndNothingComes)
     webtest::playFor(*f.player, 100ms);
     EXPECT_EQ(f.recorder.completes, 0);
     EXPECT_EQ(f.server.hits("/page.html"), 0);
-    f.tap(5, 496 + 10);  // an empty view still covers its viewport
+    f.tap(5, 496 + 10); // an empty view still covers its viewport
     EXPECT_EQ(f.recorder.clicks, 0);
 }
 
-}  // namespace
+} // namespace
