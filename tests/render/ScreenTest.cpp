@@ -275,9 +275,18 @@ TEST_F(ScreenTest, NothingIsRedrawnWhileTheGameIsAtRest)
     shot();
     for (int i = 0; i < 24; ++i)
         nextFrame();
-    EXPECT_FALSE(renderer_->needsRedraw(960, 640));
+    EXPECT_FALSE(renderer_->needsRedraw(960, 640)) << "on the menu";
     player_->pointerMove(211, 284);
     EXPECT_TRUE(renderer_->needsRedraw(960, 640));
+
+    // The game screen once the first sequence has been shown, waiting for taps.
+    tap(211, 284);
+    player_->pointerMove(5, 630);
+    player_->advanceBy(3 * 2400 + 2000);
+    shot();
+    for (int i = 0; i < 24; ++i)
+        nextFrame();
+    EXPECT_FALSE(renderer_->needsRedraw(960, 640)) << "on the game screen";
 }
 
 } // namespace
