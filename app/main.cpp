@@ -75,7 +75,7 @@ void play(const CommandLine& line)
     web::Engine web;
 
     rt::Host host;
-    host.audio = output.isOpen() ? &mixer : nullptr;
+    host.audio = &output;
     host.urlOpener = &opener;
     host.webEngine = &web;
     if (line.dataDir)
@@ -91,8 +91,7 @@ void play(const CommandLine& line)
     player.start();
     platform::RunLoop loop(player, window, renderer);
     // The voices are first needed seconds from now, on the game screen.
-    if (output.isOpen())
-        mixer.preload(soundsOf(movie));
+    mixer.preload(soundsOf(movie));
     loop.run();
 }
 
