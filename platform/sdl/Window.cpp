@@ -38,6 +38,10 @@ Window::Window(const std::string& title, int width, int height, double stageWidt
 {
     if (!window_)
         throw SdlError("cannot open the window");
+    // Cairo draws on the CPU, so the window surface is plain memory shown as
+    // it is. Left to itself SDL would back it with a GL texture, which costs
+    // a tenth of a second at start and tens of megabytes, for nothing here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
 }
 
