@@ -38,7 +38,8 @@ const MovieUnderTest& movieUnderTest()
 // A player standing on the game screen of a new game.
 class GameScreen {
 public:
-    GameScreen() : data_(std::filesystem::temp_directory_path() / ("quindorra-bench-" + std::to_string(::getpid())))
+    GameScreen()
+        : data_(std::filesystem::temp_directory_path() / ("quindorra-bench-" + std::to_string(::getpid())))
     {
         Quindorra_fla::registerGameClasses(registry_);
         rt::Host host;
@@ -48,7 +49,7 @@ public:
         player_->start();
         nextFrame();
         nextFrame();
-        player_->pointerDown(211, 284);  // New game
+        player_->pointerDown(211, 284); // New game
         player_->pointerUp(211, 284);
     }
     ~GameScreen()
@@ -58,18 +59,22 @@ public:
     }
 
     void nextFrame() { player_->advanceTo(player_->frameTime(player_->framesRun() + 1)); }
-    Quindorra_fla::MainTimeline& main() { return dynamic_cast<Quindorra_fla::MainTimeline&>(*player_->root()); }
+    Quindorra_fla::MainTimeline& main()
+    {
+        return dynamic_cast<Quindorra_fla::MainTimeline&>(*player_->root());
+    }
     const char* movieLabel() const { return movieUnderTest().real ? "real movie" : "movie built in code"; }
 
     size_t displayObjects()
     {
-        std::function<size_t(const rt::DisplayObjectContainer&)> count = [&](const rt::DisplayObjectContainer& c) {
-            size_t n = c.numChildren();
-            for (const auto& child : c.children())
-                if (auto* inner = dynamic_cast<const rt::DisplayObjectContainer*>(child.get()))
-                    n += count(*inner);
-            return n;
-        };
+        std::function<size_t(const rt::DisplayObjectContainer&)> count
+            = [&](const rt::DisplayObjectContainer& c) {
+                  size_t n = c.numChildren();
+                  for (const auto& child : c.children())
+                      if (auto* inner = dynamic_cast<const rt::DisplayObjectContainer*>(child.get()))
+                          n += count(*inner);
+                  return n;
+              };
         return count(player_->stage());
     }
 
@@ -86,7 +91,7 @@ void BM_FrameTickOnTheGameScreen(benchmark::State& state)
     rt::MovieClip* tiles[] = { main.cat.get(), main.lion.get(), main.dog.get(), main.korova.get() };
     for (auto _ : state) {
         for (auto* tile : tiles)
-            tile->play();  // a tile that came to rest starts again: all four always animate
+            tile->play(); // a tile that came to rest starts again: all four always animate
         screen.nextFrame();
     }
     state.counters["objects"] = double(screen.displayObjects());
@@ -109,4 +114,4 @@ void BM_DemonstrationTimerTick(benchmark::State& state)
 }
 BENCHMARK(BM_DemonstrationTimerTick);
 
-}  // namespace
+} // namespace

@@ -1,13 +1,14 @@
 // An hour of stage time of seeded random play: taps right and wrong, taps
 // during demonstrations, Menu exits and re-entries through New game and
-// Continue, with the game's rules checked after every frame and every tap.
+// Continue, with the game's rules checked after every tap, every timer tick
+// and every frame.
 
 #include "GameRun.h"
 #include "runtime/MathLib.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 
 namespace game::test {
 namespace {
@@ -102,10 +103,15 @@ TEST(Soak, AnHourOfRandomPlayKeepsTheRules)
     run.toMenu();
     int visits = 0, levels = 0, losses = 0, longest = 0;
 
+    // Checks after each timer tick and each frame, one at a time.
     auto wait = [&](double ms) {
-        double until = run.player().nowMs() + ms;
-        while (run.player().nowMs() < until && !::testing::Test::HasFatalFailure()) {
-            run.nextFrame();
+        rt::Player& player = run.player();
+        double until = player.nowMs() + ms;
+        while (player.nowMs() < until && !::testing::Test::HasFatalFailure()) {
+            rt::Ticks next = player.frameTime(player.framesRun() + 1);
+            if (const auto& timer = run.main().timer; timer && timer->running())
+                next = std::min(next, timer->nextTickAt());
+            player.advanceTo(next);
             rules.check();
         }
     };
