@@ -64,9 +64,11 @@ void Window::present(render::Renderer& renderer, rt::Stage& stage)
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0)
         return;
-    if (surface != surface_)
+    if (surface != surface_ || surface->w != drawnWidth_ || surface->h != drawnHeight_)
         damaged_ = true;
     surface_ = surface;
+    drawnWidth_ = surface->w;
+    drawnHeight_ = surface->h;
     bool redraw = damaged_ || renderer.needsRedraw(surface->w, surface->h);
     if (redraw) {
         draw(surface, renderer, stage);
@@ -116,8 +118,9 @@ rt::Point Window::stagePointAtFraction(double x, double y) const
 {
     // Input comes in window units, drawing in pixels; on a HiDPI screen the
     // two differ, so go through the pixels the stage was fitted to.
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    int width = drawnWidth_, height = drawnHeight_;
+    if (width <= 0 || height <= 0)
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
     render::StageFit fit(stageWidth_, stageHeight_, width, height);
     return fit.toStage({ x * width, y * height });
 }

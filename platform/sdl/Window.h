@@ -43,6 +43,7 @@ private:
     SDL_Window* window_;
     double stageWidth_, stageHeight_;
     SDL_Surface* surface_ = nullptr; // the window surface last drawn into
+    int drawnWidth_ = 0, drawnHeight_ = 0; // its size in pixels
     bool damaged_ = true; // the surface does not hold the picture
     bool exposed_ = false; // the picture must be shown again
 };
