@@ -3,7 +3,9 @@
 // movie that reads must also write, and its bytes must read back and write
 // again to the same bytes, so reader and writer cannot drift apart.
 //
-// Run: build/fuzz/fuzz/swf_reader_fuzz -max_len=65536 fuzz/corpus-work fuzz/corpus
+// Run, from the source root, after `cmake --preset fuzz && ninja -C build/fuzz swf_reader_fuzz`:
+//   mkdir -p fuzz/corpus-work
+//   build/fuzz/fuzz/swf_reader_fuzz -max_len=65536 -jobs=1 fuzz/corpus-work fuzz/corpus
 
 #include "swf/Reader.h"
 #include "swf/Writer.h"
