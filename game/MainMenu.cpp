@@ -31,7 +31,7 @@ rt::Value MainTimeline::frame3()
     return {};
 }
 
-void MainTimeline::newGameF(MouseEvent&)
+void MainTimeline::removeMenuListeners()
 {
     deref(newGame).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::newGamef3>(this));
     newGame->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::newGamef2>(this));
@@ -39,6 +39,11 @@ void MainTimeline::newGameF(MouseEvent&)
     Continue->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::Continuef2>(this));
     newGame->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::newGameF>(this));
     Continue->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Continuef>(this));
+}
+
+void MainTimeline::newGameF(MouseEvent&)
+{
+    removeMenuListeners();
     // A button labelled New game starts a new game, also after an earlier
     // Continue in this run; only Continue resumes the save.
     contin = false;
@@ -71,12 +76,7 @@ void MainTimeline::Continuef(MouseEvent&)
 {
     if (!resumableSave(gamevars))
         return;
-    deref(newGame).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::newGamef3>(this));
-    newGame->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::newGamef2>(this));
-    deref(Continue).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::Continuef3>(this));
-    Continue->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::Continuef2>(this));
-    newGame->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::newGameF>(this));
-    Continue->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Continuef>(this));
+    removeMenuListeners();
     contin = true;
     gotoAndStop(4);
 }

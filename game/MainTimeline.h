@@ -87,6 +87,8 @@ private:
 
     // Shows the best score in `field`: its digits above 0, otherwise "Нет".
     void showRecord(rt::TextField& field);
+    // Both ways out of the menu take its six listeners off first, in one order.
+    void removeMenuListeners();
 };
 
 } // namespace Quindorra_fla
