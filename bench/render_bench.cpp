@@ -1,6 +1,8 @@
 // A full redraw of the game screen at rest, at the stage's own size and at
-// twice that: the cost the window pays when anything on the stage changes.
-// Aims: under 2 ms at 960x640 and under 6 ms at 1920x1280.
+// twice that: the cost the window pays after a resize, and on every change
+// when it draws everything. Aims: under 2 ms at 960x640 and under 6 ms at
+// 1920x1280. Then a redraw of the changes alone, when the Menu button
+// switches between its idle and highlighted looks.
 
 #include "game/GameClasses.h"
 #include "render/Renderer.h"
@@ -18,7 +20,8 @@ class GameScreen {
 public:
     GameScreen()
         : movie_(swf::readMovieFile(QUINDORRA_BUNDLE_DIR "/quindorra.swf"))
-        , data_(std::filesystem::temp_directory_path() / ("quindorra-render-bench-" + std::to_string(::getpid())))
+        , data_(std::filesystem::temp_directory_path()
+              / ("quindorra-render-bench-" + std::to_string(::getpid())))
     {
         Quindorra_fla::registerGameClasses(registry_);
         rt::Host host;
@@ -27,7 +30,7 @@ public:
         player_->start();
         for (int i = 0; i < 2; ++i)
             player_->advanceTo(player_->frameTime(player_->framesRun() + 1));
-        player_->pointerDown(211, 284);  // New game
+        player_->pointerDown(211, 284); // New game
         player_->pointerUp(211, 284);
         renderer_ = std::make_unique<render::Renderer>(player_->library());
     }
@@ -39,6 +42,11 @@ public:
     }
 
     void draw(cairo_t* cr, int width, int height) { renderer_->draw(player_->stage(), cr, width, height); }
+    size_t drawChanges(cairo_t* cr, int width, int height)
+    {
+        return renderer_->drawChanges(player_->stage(), cr, width, height).size();
+    }
+    void hoverMenu(bool over) { player_->pointerMove(over ? 220 : 5, over ? 150 : 630); }
 
 private:
     swf::Movie movie_;
@@ -54,7 +62,7 @@ void fullRedraw(benchmark::State& state)
     GameScreen screen;
     render::Image image = render::makeImage(width, height);
     cairo_t* cr = cairo_create(image.get());
-    screen.draw(cr, width, height);  // the first draw converts shapes, glyphs and bitmaps
+    screen.draw(cr, width, height); // the first draw converts shapes, glyphs and bitmaps
     for (auto _ : state) {
         screen.draw(cr, width, height);
         cairo_surface_flush(image.get());
@@ -63,4 +71,23 @@ void fullRedraw(benchmark::State& state)
 }
 BENCHMARK(fullRedraw)->Args({ 960, 640 })->Args({ 1920, 1280 })->Unit(benchmark::kMillisecond);
 
-}  // namespace
+void changedButtonRedraw(benchmark::State& state)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    GameScreen screen;
+    render::Image image = render::makeImage(width, height);
+    cairo_t* cr = cairo_create(image.get());
+    screen.draw(cr, width, height);
+    bool over = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.hoverMenu(over = !over);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(screen.drawChanges(cr, width, height));
+        cairo_surface_flush(image.get());
+    }
+    cairo_destroy(cr);
+}
+BENCHMARK(changedButtonRedraw)->Args({ 960, 640 })->Args({ 1920, 1280 })->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -3,8 +3,8 @@
 #include "render/StageFit.h"
 #include "render/TextPainter.h"
 
-#include "runtime/Shape.h"
-#include "runtime/TextField.h"
+#include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -22,10 +22,59 @@ bool Renderer::needsRedraw(int width, int height) const
 
 void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
 {
+    DrawList list = collectDrawList(stage);
+    paint(cr, stage, list, width, height);
+    drawn_ = std::move(list);
     drawnRevision_ = rt::displayRevision();
     drawnWidth_ = width;
     drawnHeight_ = height;
+}
 
+std::vector<cairo_rectangle_int_t> Renderer::drawChanges(rt::Stage& stage, cairo_t* cr, int width, int height)
+{
+    if (width != drawnWidth_ || height != drawnHeight_) {
+        draw(stage, cr, width, height);
+        return { { 0, 0, width, height } };
+    }
+    if (rt::displayRevision() == drawnRevision_)
+        return {};
+
+    DrawList list = collectDrawList(stage);
+    StageFit fit(stage.stageWidth, stage.stageHeight, width, height);
+    cairo_region_t* region = cairo_region_create();
+    for (const rt::Rectangle& area : changedAreas(drawn_, list, stage)) {
+        rt::Point from = fit.toOutput({ area.x, area.y });
+        rt::Point to = fit.toOutput({ area.x + area.width, area.y + area.height });
+        // Whole pixels around the area, kept within the output before the
+        // conversion to integers.
+        double x0 = std::clamp(std::floor(from.x), 0.0, double(width));
+        double y0 = std::clamp(std::floor(from.y), 0.0, double(height));
+        double x1 = std::clamp(std::ceil(to.x), 0.0, double(width));
+        double y1 = std::clamp(std::ceil(to.y), 0.0, double(height));
+        cairo_rectangle_int_t r { int(x0), int(y0), int(x1 - x0), int(y1 - y0) };
+        if (r.width > 0 && r.height > 0)
+            cairo_region_union_rectangle(region, &r);
+    }
+    std::vector<cairo_rectangle_int_t> rects(size_t(cairo_region_num_rectangles(region)));
+    for (size_t i = 0; i < rects.size(); ++i)
+        cairo_region_get_rectangle(region, int(i), &rects[i]);
+    cairo_region_destroy(region);
+
+    if (!rects.empty()) {
+        cairo_save(cr);
+        for (const auto& r : rects)
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        paint(cr, stage, list, width, height);
+        cairo_restore(cr);
+    }
+    drawn_ = std::move(list);
+    drawnRevision_ = rt::displayRevision();
+    return rects;
+}
+
+void Renderer::paint(cairo_t* cr, rt::Stage& stage, const DrawList& list, int width, int height)
+{
     const swf::RGBA bg = library_->backgroundColor();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -40,14 +89,23 @@ void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
     cairo_rectangle(cr, 0, 0, stage.stageWidth, stage.stageHeight);
     cairo_clip(cr);
 
-    for (const auto& child : stage.children())
-        drawObject(cr, *child);
+    for (const DrawItem& item : list.items) {
+        const rt::Matrix& m = item.matrix;
+        cairo_matrix_t toStage;
+        cairo_matrix_init(&toStage, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_save(cr);
+        cairo_transform(cr, &toStage);
+        if (item.shape)
+            shapes_.paint(cr, *item.shape);
+        else
+            drawText(cr, *item.field, item.text);
+        cairo_restore(cr);
+    }
 
     if (overlay_) {
         for (const auto& view : stage.webViews()) {
             const rt::Rectangle& v = view->viewPort();
-            if (v.x >= stage.stageWidth || v.y >= stage.stageHeight || v.x + v.width <= 0
-                || v.y + v.height <= 0)
+            if (!viewportOnStage(v, stage))
                 continue;
             cairo_save(cr);
             cairo_rectangle(cr, v.x, v.y, v.width, v.height);
@@ -56,25 +114,6 @@ void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
             cairo_restore(cr);
         }
     }
-    cairo_restore(cr);
-}
-
-void Renderer::drawObject(cairo_t* cr, rt::DisplayObject& object)
-{
-    if (!object.visible())
-        return;
-    const rt::Matrix& m = object.matrix();
-    cairo_matrix_t local;
-    cairo_matrix_init(&local, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_save(cr);
-    cairo_transform(cr, &local);
-    if (auto* shape = dynamic_cast<rt::Shape*>(&object))
-        shapes_.paint(cr, shape->definition());
-    else if (auto* field = dynamic_cast<rt::TextField*>(&object))
-        drawText(cr, *field);
-    else if (auto* container = dynamic_cast<rt::DisplayObjectContainer*>(&object))
-        for (const auto& child : container->children())
-            drawObject(cr, *child);
     cairo_restore(cr);
 }
 
@@ -92,16 +131,14 @@ EmbeddedFont* Renderer::font(std::optional<uint16_t> id)
     return &it->second;
 }
 
-void Renderer::drawText(cairo_t* cr, const rt::TextField& field)
+void Renderer::drawText(cairo_t* cr, const swf::DefineEditText& field, const std::string& text)
 {
-    const swf::DefineEditText& definition = field.definition();
-    EmbeddedFont* face = font(definition.fontId);
-    auto key = std::make_pair(definition.id, field.text());
+    EmbeddedFont* face = font(field.fontId);
+    auto key = std::make_pair(field.id, text);
     auto it = layouts_.find(key);
     if (it == layouts_.end())
-        it = layouts_.emplace(key, layoutText(definition, field.text(), face, FallbackFace::get())).first;
-    paintText(
-        cr, it->second, definition.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
+        it = layouts_.emplace(key, layoutText(field, text, face, FallbackFace::get())).first;
+    paintText(cr, it->second, field.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
 }
 
 Image Renderer::renderToImage(rt::Stage& stage, int width, int height)

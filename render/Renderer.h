@@ -8,6 +8,7 @@
 // once and kept for the renderer's life, so a frame only replays them.
 
 #include "render/BitmapCache.h"
+#include "render/DrawList.h"
 #include "render/EmbeddedFont.h"
 #include "render/Image.h"
 #include "render/ShapePainter.h"
@@ -41,6 +42,11 @@ public:
 
     // Draws the whole output, `width` by `height` pixels, into `cr`.
     void draw(rt::Stage& stage, cairo_t* cr, int width, int height);
+    // For a target that still holds this renderer's last draw: draws again
+    // only the parts of the output that changed since, and returns them in
+    // output pixels; nothing when nothing changed. The first call, and any
+    // call at another size, draws everything and returns the whole output.
+    std::vector<cairo_rectangle_int_t> drawChanges(rt::Stage& stage, cairo_t* cr, int width, int height);
     // Whether anything was drawn differently since the last draw: a display
     // change anywhere (rt::displayRevision) or another output size.
     bool needsRedraw(int width, int height) const;
@@ -51,8 +57,8 @@ public:
     Image renderToImage(rt::Stage& stage, int width, int height);
 
 private:
-    void drawObject(cairo_t* cr, rt::DisplayObject& object);
-    void drawText(cairo_t* cr, const rt::TextField& field);
+    void paint(cairo_t* cr, rt::Stage& stage, const DrawList& list, int width, int height);
+    void drawText(cairo_t* cr, const swf::DefineEditText& field, const std::string& text);
     EmbeddedFont* font(std::optional<uint16_t> id);
 
     const swf::Library* library_;
@@ -61,6 +67,7 @@ private:
     std::map<uint16_t, EmbeddedFont> fonts_;
     std::map<std::pair<uint16_t, std::string>, TextLayout> layouts_;
     OverlayPainter overlay_;
+    DrawList drawn_;
     uint64_t drawnRevision_ = 0;
     int drawnWidth_ = -1, drawnHeight_ = -1;
 };

@@ -140,5 +140,52 @@ TEST(RendererTest, WebViewPagesAreDrawnAboveTheDisplayListInsideTheirViewport)
     EXPECT_EQ(painted.size(), 1u);
 }
 
+TEST(RendererTest, ChangesAloneAreDrawnAgainAndMatchAFullDraw)
+{
+    Scene scene = twoSquares();
+    auto red = scene.place(1, 1, 100, 100);
+    scene.place(2, 2, 400, 100);
+    Image image = makeImage(960, 640);
+    cairo_t* cr = cairo_create(image.get());
+    auto first = scene.renderer->drawChanges(*scene.stage, cr, 960, 640);
+    ASSERT_EQ(first.size(), 1u) << "the first draw covers everything";
+    EXPECT_EQ(first[0].width, 960);
+    EXPECT_TRUE(scene.renderer->drawChanges(*scene.stage, cr, 960, 640).empty());
+
+    red->setX(130.5);
+    auto changed = scene.renderer->drawChanges(*scene.stage, cr, 960, 640);
+    cairo_surface_flush(image.get());
+    ASSERT_FALSE(changed.empty());
+    int x0 = 960, x1 = 0;
+    for (const auto& r : changed) {
+        x0 = std::min(x0, r.x);
+        x1 = std::max(x1, r.x + r.width);
+    }
+    EXPECT_LE(x0, 99);
+    EXPECT_GE(x1, 231);
+    EXPECT_LT(x1, 400) << "the blue square did not change";
+    EXPECT_EQ(pixel(image.get(), 110, 150), kWhite);
+    EXPECT_EQ(pixel(image.get(), 220, 150), kRed);
+    Image full = scene.render();
+    EXPECT_EQ(compareImages(image.get(), full.get()), 0);
+    cairo_destroy(cr);
+}
+
+TEST(RendererTest, ChangedStackingMeansTheWholeStage)
+{
+    Scene scene = twoSquares();
+    auto red = scene.place(1, 1);
+    auto blue = scene.place(2, 2, 50, 50);
+    DrawList before = collectDrawList(*scene.stage);
+    scene.stage->removeChildAtDepth(1);
+    scene.stage->removeChildAtDepth(2);
+    scene.stage->addChildAtDepth(blue, 1);
+    scene.stage->addChildAtDepth(red, 2);
+    auto areas = changedAreas(before, collectDrawList(*scene.stage), *scene.stage);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].width, 960);
+    EXPECT_EQ(areas[0].height, 640);
+}
+
 } // namespace
 } // namespace render::testing

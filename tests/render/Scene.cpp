@@ -3,6 +3,8 @@
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -38,9 +40,29 @@ swf::DefineShape shape(uint16_t id, swf::Styles styles, std::vector<swf::ShapeRe
     swf::DefineShape s;
     s.id = id;
     s.version = 2;
-    s.bounds = { 0, tw(960), 0, tw(640) };
     s.styles = std::move(styles);
     s.records = std::move(records);
+    // The bounds of the points the records visit, as a movie writer gives them.
+    int32_t x = 0, y = 0;
+    s.bounds = { INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN };
+    auto visit = [&](int32_t px, int32_t py) {
+        s.bounds = { std::min(s.bounds.xMin, px), std::max(s.bounds.xMax, px), std::min(s.bounds.yMin, py),
+            std::max(s.bounds.yMax, py) };
+    };
+    for (const auto& record : s.records) {
+        if (const auto* change = std::get_if<swf::StyleChange>(&record); change && change->moveTo) {
+            x = change->moveTo->first;
+            y = change->moveTo->second;
+        } else if (const auto* edge = std::get_if<swf::StraightEdge>(&record)) {
+            x += edge->dx;
+            y += edge->dy;
+        } else if (const auto* curve = std::get_if<swf::CurvedEdge>(&record)) {
+            visit(x + curve->controlDx, y + curve->controlDy);
+            x += curve->controlDx + curve->anchorDx;
+            y += curve->controlDy + curve->anchorDy;
+        }
+        visit(x, y);
+    }
     return s;
 }
 
@@ -120,6 +142,19 @@ uint32_t pixel(cairo_surface_t* image, int x, int y)
     const unsigned char* data = cairo_image_surface_get_data(image);
     int stride = cairo_image_surface_get_stride(image);
     return *reinterpret_cast<const uint32_t*>(data + size_t(y) * stride + size_t(x) * 4);
+}
+
+} // namespace render::testing
+
+namespace render::testing {
+
+int compareImages(cairo_surface_t* a, cairo_surface_t* b)
+{
+    int differing = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
+            differing += pixel(a, x, y) != pixel(b, x, y);
+    return differing;
 }
 
 } // namespace render::testing

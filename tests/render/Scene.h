@@ -51,5 +51,7 @@ public:
 
 // 0xAARRGGBB as stored (premultiplied).
 uint32_t pixel(cairo_surface_t* image, int x, int y);
+// How many pixels of two images of one size differ at all.
+int compareImages(cairo_surface_t* a, cairo_surface_t* b);
 
 } // namespace render::testing

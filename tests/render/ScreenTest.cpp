@@ -289,5 +289,50 @@ TEST_F(ScreenTest, NothingIsRedrawnWhileTheGameIsAtRest)
     EXPECT_FALSE(renderer_->needsRedraw(960, 640)) << "on the game screen";
 }
 
+TEST_F(ScreenTest, DrawingOnlyTheChangesGivesTheSameScreens)
+{
+    for (auto [width, height] : { std::pair { 960, 640 }, std::pair { 1000, 700 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        player_ = nullptr;
+        std::filesystem::remove_all(data_);
+        rt::Host host;
+        host.dataDirectory = data_;
+        host.randomSeed = 7;
+        player_ = std::make_unique<rt::Player>(movie(), registry_, host);
+        renderer_ = std::make_unique<Renderer>(player_->library());
+        Image kept = makeImage(width, height);
+        cairo_t* cr = cairo_create(kept.get());
+        int partial = 0;
+        auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            auto rects = renderer_->drawChanges(player_->stage(), cr, width, height);
+            partial
+                += !rects.empty() && (rects.size() > 1 || rects[0].width < width || rects[0].height < height);
+            cairo_surface_flush(kept.get());
+            Image full = Renderer(player_->library()).renderToImage(player_->stage(), width, height);
+            // Cairo may rasterise a little differently under a clip: a few
+            // levels at the edges of glyphs, never a stale picture.
+            EXPECT_EQ(compare(kept.get(), full.get(), 8).pixelsOver, 0);
+        };
+        toMenu();
+        check("menu");
+        player_->pointerMove(211, 284);
+        check("New game highlighted");
+        player_->pointerMove(751, 284);
+        check("New game idle again");
+        tap(211, 284);
+        check("game screen");
+        player_->pointerMove(220, 150);
+        check("Menu highlighted");
+        player_->pointerMove(5, 630);
+        for (int step = 0; step < 12; ++step) {
+            player_->advanceBy(2400.0 / 4);
+            check("demonstration");
+        }
+        EXPECT_GT(partial, 5) << "most steps redraw only a part";
+        cairo_destroy(cr);
+    }
+}
+
 } // namespace
 } // namespace render::testing
