@@ -5,6 +5,7 @@
 #include "Golden.h"
 
 #include "game/GameClasses.h"
+#include "game/Symbol4_2.h"
 #include "render/Renderer.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Player.h"
@@ -332,6 +333,33 @@ TEST_F(ScreenTest, DrawingOnlyTheChangesGivesTheSameScreens)
         EXPECT_GT(partial, 5) << "most steps redraw only a part";
         cairo_destroy(cr);
     }
+}
+
+TEST_F(ScreenTest, ShownBannerCoversTheBottomWithTheCloseBarOnItsEdge)
+{
+    toMenu();
+    renderer_->setOverlayPainter([](cairo_t* cr, const rt::StageWebView&) {
+        cairo_set_source_rgb(cr, 0x33 / 255.0, 0x66 / 255.0, 0xCC / 255.0);
+        cairo_paint(cr);
+    });
+    auto ads = player_->root()->getMember("ads").as<Quindorra_fla::Symbol4_2>();
+    ASSERT_TRUE(ads);
+    Image hidden = shot();
+    EXPECT_EQ(countColor(hidden.get(), 0xFF3366CC, 0, 0, 960, 640), 0) << "no banner before the page loads";
+    EXPECT_EQ(countColor(hidden.get(), 0xFFFF0000, 0, 0, 960, 640), 0) << "no close bar either";
+
+    rt::Event complete(rt::Event::COMPLETE);
+    ads->onKey(complete);
+    Image shown = shot();
+    EXPECT_EQ(pixelAt(shown.get(), 10, 497), 0xFF3366CCu);
+    EXPECT_EQ(pixelAt(shown.get(), 950, 639), 0xFF3366CCu);
+    EXPECT_EQ(pixelAt(shown.get(), 10, 494), kBackground);
+    EXPECT_EQ(pixelAt(shown.get(), 780, 460), 0xFF000000u) << "the close bar";
+    EXPECT_EQ(pixelAt(shown.get(), 775, 470), 0xFF333333u) << "its border";
+    EXPECT_EQ(pixelAt(shown.get(), 772, 470), kBackground);
+    EXPECT_GT(countColor(shown.get(), 0xFFFF0000, 812, 465, 921, 485), 200) << "CLOSE in red";
+    EXPECT_EQ(countColor(shown.get(), 0xFFFF0000, 0, 0, 960, 450), 0);
+    EXPECT_TRUE(matchesGolden(shown.get(), "menu-banner"));
 }
 
 } // namespace
