@@ -67,8 +67,14 @@ rt::Rectangle inkBounds(const DrawItem& item)
         // Bounds should hold the lines already; a writer that left them out
         // must not leave stale edges behind.
         uint16_t widest = 0;
-        for (const auto& line : item.shape->styles.lines)
-            widest = std::max(widest, line.width);
+        auto widen = [&](const swf::Styles& styles) {
+            for (const auto& line : styles.lines)
+                widest = std::max(widest, line.width);
+        };
+        widen(item.shape->styles);
+        for (const auto& record : item.shape->records)
+            if (const auto* change = std::get_if<swf::StyleChange>(&record); change && change->newStyles)
+                widen(*change->newStyles);
         reach = widest * px / 2;
     } else {
         const swf::Rect& b = item.field->bounds;

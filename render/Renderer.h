@@ -21,11 +21,7 @@
 
 #include <functional>
 #include <map>
-
-namespace rt {
-class DisplayObject;
-class TextField;
-} // namespace rt
+#include <vector>
 
 namespace render {
 
