@@ -4,6 +4,8 @@
 #include "render/Image.h"
 #include "render/StageFit.h"
 
+#include <string_view>
+
 namespace platform {
 
 namespace {
@@ -38,10 +40,12 @@ Window::Window(const std::string& title, int width, int height, double stageWidt
 {
     if (!window_)
         throw SdlError("cannot open the window");
-    // Cairo draws on the CPU, so the window surface is plain memory shown as
-    // it is. Left to itself SDL would back it with a GL texture, which costs
-    // a tenth of a second at start and tens of megabytes, for nothing here.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Cairo draws on the CPU, so on X11 the window surface is best plain
+    // shared memory. Left to itself SDL would back it with a GL texture,
+    // which costs a tenth of a second at start and tens of megabytes, for
+    // nothing here. Other drivers may have no surface but the texture.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
 }
 
