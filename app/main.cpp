@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <future>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -56,19 +57,26 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
+swf::Movie readMovie(const fs::path& path)
+{
+    try {
+        return swf::readMovieFile(path);
+    } catch (const swf::ParseError& error) {
+        throw std::runtime_error(path.string() + ": " + error.what());
+    }
+}
+
 void play(const CommandLine& line)
 {
     rt::Bundle bundle = rt::Bundle::open(line.bundle.value_or(programFolder()));
-    swf::Movie movie;
-    try {
-        movie = swf::readMovieFile(bundle.movie);
-    } catch (const swf::ParseError& error) {
-        throw std::runtime_error(bundle.movie.string() + ": " + error.what());
-    }
+    // Reading the movie and starting the display take about as long as each
+    // other and need nothing from each other: done at once, the game starts sooner.
+    std::future<swf::Movie> reading = std::async(std::launch::async, readMovie, bundle.movie);
+    SdlSession sdl;
+    swf::Movie movie = reading.get();
     rt::ClassRegistry registry;
     Quindorra_fla::registerGameClasses(registry);
 
-    SdlSession sdl;
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
     rt::host::SystemUrlOpener opener;
