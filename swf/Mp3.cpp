@@ -1,5 +1,6 @@
 #include "swf/Mp3.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -164,8 +165,8 @@ DefineSound makeMp3Sound(uint16_t id, std::span<const uint8_t> mp3File)
     sound.stereo = first.channels() == 2;
     sound.sampleCount = static_cast<uint32_t>(stream.frames.size() * kSamplesPerMpeg1Layer3Frame);
     // The seek-samples word: playback starts at the first sample of the first frame.
-    sound.data = { 0, 0 };
-    sound.data.insert(sound.data.end(), mp3File.begin(), mp3File.end());
+    sound.data.assign(2 + mp3File.size(), 0);
+    std::copy(mp3File.begin(), mp3File.end(), sound.data.begin() + 2);
     return sound;
 }
 
