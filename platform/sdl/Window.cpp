@@ -5,6 +5,7 @@
 #include "render/StageFit.h"
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,14 +21,6 @@ bool cairoCanDrawInto(const SDL_Surface& surface)
     return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
         && surface.pitch >= cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, surface.w)
         && surface.pitch % 4 == 0;
-}
-
-void drawOn(cairo_surface_t* target, render::Renderer& renderer, rt::Stage& stage, int width, int height)
-{
-    cairo_t* cr = cairo_create(target);
-    renderer.draw(stage, cr, width, height);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
 }
 
 } // namespace
@@ -73,23 +66,29 @@ void Window::present(render::Renderer& renderer, rt::Stage& stage)
     surface_ = surface;
     drawnWidth_ = surface->w;
     drawnHeight_ = surface->h;
-    bool redraw = damaged_ || renderer.needsRedraw(surface->w, surface->h);
-    if (redraw) {
-        draw(surface, renderer, stage);
+
+    std::vector<SDL_Rect> changed;
+    if (damaged_ || renderer.needsRedraw(surface->w, surface->h)) {
+        changed = draw(surface, renderer, stage);
         damaged_ = false;
     }
-    if (redraw || exposed_) {
+    if (exposed_)
         SDL_UpdateWindowSurface(window_);
-        exposed_ = false;
-    }
+    else if (!changed.empty())
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size()));
+    exposed_ = false;
 }
 
-void Window::draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage)
+std::vector<SDL_Rect> Window::draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage)
 {
+    const std::vector<SDL_Rect> whole { { 0, 0, surface->w, surface->h } };
     if (!cairoCanDrawInto(*surface)) {
         // An unusual screen format: draw aside and let SDL convert the pixels.
         render::Image image = render::makeImage(surface->w, surface->h);
-        drawOn(image.get(), renderer, stage, surface->w, surface->h);
+        cairo_t* cr = cairo_create(image.get());
+        renderer.draw(stage, cr, surface->w, surface->h);
+        cairo_destroy(cr);
+        cairo_surface_flush(image.get());
         SDL_Surface* drawn
             = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(image.get()), surface->w,
                 surface->h, 32, cairo_image_surface_get_stride(image.get()), SDL_PIXELFORMAT_ARGB8888);
@@ -98,17 +97,29 @@ void Window::draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& s
             SDL_BlitSurface(drawn, nullptr, surface, nullptr);
             SDL_FreeSurface(drawn);
         }
-        return;
+        return whole;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
+        return {};
     cairo_surface_t* target
         = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
             CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
-    drawOn(target, renderer, stage, surface->w, surface->h);
+    cairo_t* cr = cairo_create(target);
+    std::vector<SDL_Rect> changed;
+    if (damaged_) {
+        renderer.draw(stage, cr, surface->w, surface->h);
+        changed = whole;
+    } else {
+        // The surface still holds the last picture: only what moved is drawn and shown.
+        for (const cairo_rectangle_int_t& r : renderer.drawChanges(stage, cr, surface->w, surface->h))
+            changed.push_back({ r.x, r.y, r.width, r.height });
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
     cairo_surface_destroy(target);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
+    return changed;
 }
 
 rt::Point Window::stagePoint(double windowX, double windowY) const

@@ -2,9 +2,10 @@
 
 // The game's window: resizable, HiDPI-aware, showing the stage scaled to fit
 // with its aspect kept (the bars beside it in the stage's colour). Cairo
-// draws straight into the window's own pixel surface, and only when the
-// renderer has something new or the surface lost its picture; an expose
-// without changes only shows the same pixels again.
+// draws straight into the window's own pixel surface, and only the parts
+// the renderer reports changed (all of it when the surface lost its
+// picture); only those parts are sent to the screen. An expose without
+// changes only shows the same pixels again.
 
 #include "render/Renderer.h"
 #include "runtime/Geometry.h"
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,7 +40,8 @@ public:
     rt::Point stagePointAtFraction(double x, double y) const;
 
 private:
-    void draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage);
+    // The parts of the surface drawn anew.
+    std::vector<SDL_Rect> draw(SDL_Surface* surface, render::Renderer& renderer, rt::Stage& stage);
 
     SDL_Window* window_;
     double stageWidth_, stageHeight_;
