@@ -49,6 +49,13 @@ Ticks Player::frameTime(int64_t k) const
     return k * kTicksPerSecond * 256 / rate;
 }
 
+Ticks Player::nextDue() const
+{
+    Ticks frameDue = epoch_ + frameTime(frame_ + 1);
+    Timer* timer = nextTimer();
+    return timer ? std::min(frameDue, timer->nextTickAt()) : frameDue;
+}
+
 void Player::advanceTo(Ticks t)
 {
     for (;;) {

@@ -54,6 +54,8 @@ public:
     // When frame k (counted from 0 at start) is due.
     Ticks frameTime(int64_t k) const;
     int64_t framesRun() const { return frame_; }
+    // When the next frame or timer tick falls, whichever comes first.
+    Ticks nextDue() const;
     // Runs everything due up to and including `t`.
     void advanceTo(Ticks t);
     void advanceBy(double ms) { advanceTo(now_ + ticksFromMs(ms)); }

@@ -21,7 +21,7 @@ void RunLoop::run()
     window_.present(renderer_, player_.stage());
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, msToNextFrame())) {
+        if (SDL_WaitEventTimeout(&event, msToNextDue())) {
             // Input lands at its moment: everything due before it runs first.
             catchUp();
             do {
@@ -50,17 +50,15 @@ bool RunLoop::handle(const SDL_Event& event)
 void RunLoop::catchUp()
 {
     rt::Ticks wall = clock_.now();
-    if (wall - player_.now() > kMaxCatchUp) {
-        paused_ += wall - player_.now();
+    if (wall - player_.now() > kMaxCatchUp)
         player_.skipTo(wall);
-    }
     player_.advanceTo(wall);
 }
 
-int RunLoop::msToNextFrame() const
+int RunLoop::msToNextDue() const
 {
-    rt::Ticks due = paused_ + player_.frameTime(player_.framesRun() + 1);
-    rt::Ticks wait = std::max<rt::Ticks>(due - clock_.now(), 0);
+    // The player's clock runs on the wall clock: skipTo moves it there after a stall.
+    rt::Ticks wait = std::max<rt::Ticks>(player_.nextDue() - clock_.now(), 0);
     // Rounded up: waking a little early would only find nothing due yet.
     return int((wait * 1000 + rt::kTicksPerSecond - 1) / rt::kTicksPerSecond);
 }

@@ -33,15 +33,14 @@ private:
     // False on quit.
     bool handle(const SDL_Event& event);
     void catchUp();
-    // Milliseconds until the next frame is due.
-    int msToNextFrame() const;
+    // Milliseconds until the next frame or timer tick is due.
+    int msToNextDue() const;
 
     rt::Player& player_;
     Window& window_;
     render::Renderer& renderer_;
     PointerInput input_;
     StageClock clock_;
-    rt::Ticks paused_ = 0; // all stalls so far; frame k falls at paused_ + frameTime(k)
 };
 
 } // namespace platform

@@ -65,6 +65,18 @@ TEST(Timer, ResetStopsAndCountsFromZeroAndARestartTicksOneDelayLater)
     EXPECT_EQ(f.root().ticks.size(), 2u);
 }
 
+TEST(Timer, ThePlayerKnowsWhenTheNextTickOrFrameIsDue)
+{
+    TimerFixture f;
+    EXPECT_EQ(f.player->nextDue(), f.player->frameTime(1));
+    f.player->advanceBy(10);
+    auto timer = rt::make<rt::Timer>(20, 0);
+    timer->start();
+    EXPECT_EQ(f.player->nextDue(), rt::ticksFromMs(30)) << "the tick comes before frame 1 at 41.7 ms";
+    timer->stop();
+    EXPECT_EQ(f.player->nextDue(), f.player->frameTime(1));
+}
+
 TEST(Timer, ADroppedTimerNeverTicksAgain)
 {
     TimerFixture f;
