@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 // An opaque disc with a gradient and some grain on a transparent square, like
@@ -63,5 +66,23 @@ void readGameSizedMovie(benchmark::State& state)
     state.counters["movie_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(readGameSizedMovie)->Unit(benchmark::kMillisecond);
+
+// The game's own movie, from the bytes of the file to a model indexed for playing.
+void readTheGamesMovie(benchmark::State& state)
+{
+    std::ifstream file(QUINDORRA_BUNDLE_DIR "/quindorra.swf", std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(file), {} };
+    if (bytes.empty()) {
+        state.SkipWithError("the movie is not built");
+        return;
+    }
+    for (auto _ : state) {
+        swf::Movie movie = swf::readMovie(bytes);
+        swf::Library library(movie);
+        benchmark::DoNotOptimize(library.mainTimeline().size());
+    }
+    state.counters["movie_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(readTheGamesMovie)->Unit(benchmark::kMillisecond);
 
 }  // namespace

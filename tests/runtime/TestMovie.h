@@ -58,18 +58,15 @@ inline swf::PlaceObject2 place(uint16_t depth, uint16_t character, double x = 0,
     return p;
 }
 
-// A sprite of `frames` frames whose frame k (0-based) places shape `shapeFor(k)` at depth 1.
+// A sprite of `frames` frames showing shape A on its first frame and shape B from the second on, at depth 1.
 inline swf::DefineSprite animation(uint16_t id, uint16_t frames, uint16_t shapeA, uint16_t shapeB)
 {
     swf::DefineSprite sprite { id, frames, {} };
+    sprite.tags.emplace_back(swf::PlaceObject2 { .depth = 1, .characterId = shapeA });
     for (uint16_t k = 0; k < frames; ++k) {
-        swf::PlaceObject2 p;
-        p.depth = 1;
-        p.characterId = k == 0 ? shapeA : shapeB;
-        p.move = k > 0;
-        if (k < 2)
-            sprite.tags.push_back(p);
-        sprite.tags.push_back(swf::ShowFrame {});
+        if (k == 1)
+            sprite.tags.emplace_back(swf::PlaceObject2 { .depth = 1, .move = true, .characterId = shapeB });
+        sprite.tags.emplace_back(swf::ShowFrame {});
     }
     return sprite;
 }
