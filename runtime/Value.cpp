@@ -6,7 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace rt {
 
@@ -60,14 +62,33 @@ std::string numberToString(double d)
         return d > 0 ? "Infinity" : "-Infinity";
     if (d == 0)
         return "0";  // negative zero prints as 0 too
-    if (std::trunc(d) == d && std::fabs(d) < 1e21) {
-        char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
-        return std::string(buf, p);
-    }
+    // The shortest digits that read back to d, laid out by the platform's
+    // rule: plain from 1e-6 up to 1e21, otherwise with an exponent written
+    // without leading zeros ("1e-7", not "1e-07"); past 17 digits only zeros.
     char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, p);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific);
+    std::string_view text(buf, end - buf);
+    size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    std::erase(digits, '.');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    const int k = int(digits.size());
+    const int n = exponent + 1;  // where the decimal point falls after the digits' start
+    std::string out = d < 0 ? "-" : "";
+    if (k <= n && n <= 21) {
+        out += digits + std::string(size_t(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        out += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
+    } else if (-6 < n && n <= 0) {
+        out += "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        out += digits.substr(0, 1);
+        if (k > 1)
+            out += "." + digits.substr(1);
+        out += (n - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(n - 1));
+    }
+    return out;
 }
 
 bool Value::toBoolean() const
