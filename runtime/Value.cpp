@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Object.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,26 @@ const std::shared_ptr<Object> kNoObject;
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// A decimal literal beyond a double's range is infinite when its first
+// significant digit stands far left of the point, and 0 when far right.
+double outOfRange(std::string_view literal)
+{
+    size_t e = literal.find_first_of("eE");
+    std::string_view mantissa = literal.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view text = literal.substr(e + 1);
+        if (!text.empty() && text[0] == '+')
+            text.remove_prefix(1);
+        if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc())
+            exponent = text[0] == '-' ? -100000 : 100000;  // beyond any double either way
+    }
+    size_t point = std::min(mantissa.find('.'), mantissa.size());
+    size_t first = mantissa.find_first_of("123456789");
+    long magnitude = exponent + (first < point ? long(point - first) - 1 : -long(first - point));
+    return magnitude < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
 
 double stringToNumber(const std::string& s)
@@ -31,9 +52,15 @@ double stringToNumber(const std::string& s)
         return 0.0;
     std::string_view t(s.data() + begin, end - begin);
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        uint64_t n = 0;
-        auto [p, ec] = std::from_chars(t.data() + 2, t.data() + t.size(), n, 16);
-        return (ec == std::errc() && p == t.data() + t.size()) ? double(n) : std::nan("");
+        // Digit by digit in a double: any length, as large as the digits say.
+        double n = 0;
+        for (char c : t.substr(2)) {
+            int digit = 0;
+            if (std::from_chars(&c, &c + 1, digit, 16).ec != std::errc())
+                return std::nan("");
+            n = n * 16 + digit;
+        }
+        return n;
     }
     bool negative = false;
     std::string_view body = t;
@@ -47,10 +74,10 @@ double stringToNumber(const std::string& s)
         return std::nan("");
     double d = 0;
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), d);
-    if (ec == std::errc::result_out_of_range)
-        d = std::numeric_limits<double>::infinity();
-    else if (ec != std::errc() || p != body.data() + body.size())
+    if (p != body.data() + body.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
         return std::nan("");
+    if (ec == std::errc::result_out_of_range)
+        d = outOfRange(body);
     return negative ? -d : d;
 }
 
