@@ -31,7 +31,7 @@ double outOfRange(std::string_view literal)
         if (!text.empty() && text[0] == '+')
             text.remove_prefix(1);
         if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc())
-            exponent = text[0] == '-' ? -100000 : 100000;  // beyond any double either way
+            exponent = (text[0] == '-' ? -1 : 1) * (std::numeric_limits<long>::max() / 2);  // past any digit count
     }
     size_t point = std::min(mantissa.find('.'), mantissa.size());
     size_t first = mantissa.find_first_of("123456789");
