@@ -129,6 +129,28 @@ TEST_F(Fonts, TitleDrawsLowerCaseAsItsCapitals)
     EXPECT_EQ(moviec::titleCapitalOf(U'÷'), U'÷');
 }
 
+// A caption's colon must not stand a whole cell away from its word, nor
+// reach into the field that follows it.
+TEST_F(Fonts, TitlePunctuationAdvancesByItsInkPlusOnePixel)
+{
+    const auto& layout = *title->font.layout;
+    const int pixel = 1196, cell = 8 * pixel; // EM units
+    const struct {
+        char32_t code;
+        int ink; // pixels
+    } narrow[] = { { U':', 2 }, { U'!', 1 }, { U'.', 2 }, { U'(', 3 } };
+    for (const auto& c : narrow) {
+        SCOPED_TRACE(std::string(1, char(c.code)));
+        const size_t i = indexOf(*title, c.code);
+        EXPECT_EQ(layout.bounds[i].xMin, pixel);
+        EXPECT_EQ(layout.bounds[i].xMax, pixel + c.ink * pixel);
+        EXPECT_EQ(layout.advances[i], pixel + c.ink * pixel);
+    }
+    for (char32_t c : std::u32string(U" ИЖW-")) {
+        EXPECT_EQ(layout.advances[indexOf(*title, c)], cell) << std::hex << unsigned(c);
+    }
+}
+
 TEST_F(Fonts, TitleCapitalsStandInsideTheLineHeight)
 {
     const auto& layout = *title->font.layout;

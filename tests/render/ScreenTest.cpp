@@ -203,6 +203,8 @@ TEST_F(ScreenTest, GameScreenAtRestShowsTheFourPicturesScoreAndInstructions)
     EXPECT_GT(countColor(image.get(), kLetters, 190, 5, 230, 60), 100) << "score 0";
     EXPECT_GT(countColor(image.get(), kLetters, 712, 5, 800, 60), 150) << "record \"Нет\"";
     EXPECT_GT(countColor(image.get(), kLetters, 8, 9, 180, 80), 500) << "the score caption";
+    EXPECT_EQ(countColor(image.get(), kLetters, 185, 5, 191, 80, 60), 0)
+        << "the caption's colon stands clear of the score";
     EXPECT_TRUE(matchesGolden(image.get(), "game"));
 }
 

@@ -228,7 +228,17 @@ EmbeddedFont titleFont()
         // Unifont shows the soft hyphen as a boxed abbreviation; a title
         // shows it as the hyphen it stands for.
         const char32_t drawn = code == 0xAD ? U'-' : titleCapitalOf(code);
-        return { face.outline(drawn).mapped(scale), face.advance(drawn) * scale.sx };
+        Glyph glyph { face.outline(drawn).mapped(scale), face.advance(drawn) * scale.sx };
+        // Punctuation keeps a whole cell in Unifont, which leaves a colon
+        // after a caption standing nearer the next field than its own word.
+        // Glyphs with ink in less than half the cell take one pixel before
+        // their ink and nothing after it, as a proportional pixel face would.
+        const auto ink = glyph.outline.bounds();
+        if (ink && ink->width() < cellAdvance / 2) {
+            glyph.outline = glyph.outline.mapped({ 1, 1, kTitlePixelWidth - ink->left, 0 });
+            glyph.advance = kTitlePixelWidth + ink->width();
+        }
+        return glyph;
     };
     return buildFont(recipe);
 }
