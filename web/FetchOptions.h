@@ -15,6 +15,10 @@ struct FetchOptions {
     std::chrono::milliseconds connectTimeout { 10'000 };
     std::chrono::milliseconds totalTimeout { 30'000 };
     size_t pageBytes = 1 << 20; // a larger page fails to load
+    // Tags a page may open; a page with more fails to load. Laying out costs
+    // time and memory that grow with the square of the nesting, and a page
+    // well under `pageBytes` can nest tens of thousands of elements deep.
+    size_t maxElements = 2000;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;

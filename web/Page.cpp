@@ -3,9 +3,24 @@
 #include "web/Fetcher.h"
 #include "web/PageLayout.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace web {
+
+namespace {
+
+// Every '<' before a letter, in markup, comments and scripts alike: an
+// overcount of the elements the page's tags open, taken before any parsing.
+size_t startTags(const std::string& html)
+{
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < html.size(); ++i)
+        count += html[i] == '<' && std::isalpha(static_cast<unsigned char>(html[i + 1]));
+    return count;
+}
+
+} // namespace
 
 Page::Page(FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded)
     : options_(std::move(options))
@@ -81,7 +96,7 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
 {
     Fetcher fetcher(options_, [&] { return superseded(request); });
     auto page = fetcher.get(request.url, options_.pageBytes);
-    if (!page)
+    if (!page || startTags(page->body) > options_.maxElements)
         return nullptr;
     int resourcesLeft = options_.maxResources;
     auto loader = [&](const std::string& url) -> std::optional<std::string> {

@@ -127,6 +127,27 @@ TEST(Page, GoingAwayMidLoadCancelsItAndPostsNothing)
     EXPECT_EQ(f.loads, 0);
 }
 
+TEST(Page, APageOpeningMoreElementsThanAllowedFailsToLoad)
+{
+    auto nested = [](int depth) {
+        std::string html;
+        for (int i = 0; i < depth; ++i)
+            html += "<div>";
+        return html + "<a href='deep.html'>deep</a>";
+    };
+    PageFixture f;
+    f.options.maxElements = 50;
+    f.server.page("/within.html", nested(49));
+    f.server.page("/beyond.html", nested(50));
+    f.create();
+    f.page->load(f.server.url("/beyond.html"), 960, 144);
+    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/beyond.html") == 1; }));
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 0);
+    f.page->load(f.server.url("/within.html"), 960, 144);
+    ASSERT_TRUE(f.loaded(1));
+}
+
 uint32_t pixel(cairo_surface_t* surface, int x, int y)
 {
     cairo_surface_flush(surface);
