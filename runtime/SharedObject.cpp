@@ -178,11 +178,15 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
     std::filesystem::path file = directory_ / (name + ".json");
     bool writable = true;
     std::vector<std::pair<std::string, Value>> loaded;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
+    std::error_code statusError;
+    auto status = std::filesystem::symlink_status(file, statusError);
+    // Anything at that path that cannot be read as a record is set aside, never overwritten.
+    if (std::filesystem::exists(status) || (statusError && statusError != std::errc::no_such_file_or_directory)) {
         try {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            if (!in || !(text << in.rdbuf()))
+                throw std::runtime_error(std::strerror(errno));
             auto record = nlohmann::json::parse(text.str());
             if (record.value("format", "") != kFormat)
                 throw std::runtime_error("not a shared object record");

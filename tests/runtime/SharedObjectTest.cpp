@@ -95,6 +95,23 @@ TEST(SharedObject, AnUnreadableRecordIsSetAsideAndTheObjectStartsEmpty)
     EXPECT_TRUE(so->flush(0).isString());
 }
 
+TEST(SharedObject, ARecordThatCannotBeOpenedIsSetAsideToo)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "vormo_Quindorra.json");  // in the way, and unreadable as a record
+    rt::LocalStorage storage(dir.path);
+    testing::internal::CaptureStderr();
+    auto so = storage.open("vormo_Quindorra");
+    testing::internal::GetCapturedStderr();
+    so->data()->setMember("maxScore", -1);
+    EXPECT_TRUE(so->flush(0).isString());
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "vormo_Quindorra.json"));
+    size_t setAside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        setAside += entry.path().filename().string().starts_with("vormo_Quindorra.json.unreadable-");
+    EXPECT_EQ(setAside, 1u);
+}
+
 // A write that the file system refuses (here: a file-size limit, which binds
 // root as well) leaves the previous record intact, keeps the values in
 // memory and lets the caller go on.
