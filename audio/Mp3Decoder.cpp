@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr uint8_t kFormatMp3 = 2;
 constexpr size_t kSeekSamplesSize = 2;
+// At 8 kbit/s, the lowest rate there is, a second of sound takes 1000 bytes
+// and comes out as 44,100 frames.
+constexpr size_t kMaxFramesPerByte = 45;
 
 struct HandleDeleter {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
@@ -57,8 +61,10 @@ Pcm decodeMp3Sound(const swf::DefineSound& sound)
         fail(sound, std::string("cannot feed the MP3 data: ") + mpg123_strerror(handle.get()));
 
     Pcm pcm;
-    // The declared sample count is a good first guess at the size.
-    pcm.samples.reserve(size_t(sound.sampleCount) * kChannels);
+    // The declared sample count is a good first guess at the size, but the
+    // file may declare anything: never more than the data could hold.
+    size_t frames = std::min(size_t(sound.sampleCount), sound.data.size() * kMaxFramesPerByte);
+    pcm.samples.reserve(frames * kChannels);
     int16_t chunk[8192];
     for (;;) {
         size_t bytes = 0;
@@ -71,6 +77,8 @@ Pcm decodeMp3Sound(const swf::DefineSound& sound)
     }
     if (pcm.samples.empty())
         fail(sound, "no MP3 frame decodes to sound");
+    // Sounds are kept for the whole run: no room beyond their samples.
+    pcm.samples.shrink_to_fit();
     return pcm;
 }
 

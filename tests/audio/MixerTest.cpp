@@ -113,6 +113,15 @@ TEST_F(MixerTest, ASoundThatDoesNotDecodeIsRefusedAndPlaysAsSilence)
     }
 }
 
+TEST_F(MixerTest, AnInflatedSampleCountCostsNoMemory)
+{
+    swf::DefineSound claimsHours = voice(0);
+    claimsHours.sampleCount = 0xFFFFFFFF;
+    audio::Pcm pcm = audio::decodeMp3Sound(claimsHours);
+    EXPECT_EQ(pcm.samples, audio::decodeMp3Sound(voice(0)).samples);
+    EXPECT_LT(pcm.samples.capacity(), 2 * pcm.samples.size());
+}
+
 TEST_F(MixerTest, PreloadedSoundsAreDecodedOnce)
 {
     audio::SoundCache cache;
