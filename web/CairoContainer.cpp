@@ -11,6 +11,10 @@ namespace web {
 
 namespace {
 
+// FreeType refuses faces tens of thousands of pixels high, and a font in
+// error puts the whole drawing in error: no page needs text larger than this.
+constexpr int kLargestFontSize = 10000;
+
 cairo_t* context(litehtml::uint_ptr hdc)
 {
     return reinterpret_cast<cairo_t*>(hdc);
@@ -78,6 +82,7 @@ litehtml::uint_ptr CairoContainer::create_font(const litehtml::tchar_t* faceName
 {
     cairo_font_face_t* face
         = fontFace(faceName ? faceName : "", weight >= 600, italic == litehtml::fontStyleItalic);
+    size = std::min(size, kLargestFontSize);
     cairo_matrix_t fontMatrix, identity;
     cairo_matrix_init_scale(&fontMatrix, size, size);
     cairo_matrix_init_identity(&identity);

@@ -189,6 +189,25 @@ TEST(Page, DrawsItsBoxesAndPicturesWithinTheResourceLimits)
     cairo_surface_destroy(surface);
 }
 
+TEST(Page, TextTooLargeToDrawSpoilsNothingElse)
+{
+    PageFixture f;
+    f.server.page("/huge.html", R"(<body style="margin:0;background:#00ff00">
+        <p style="margin:0;font-size:200000px">W</p>
+        <div style="position:absolute;left:0;top:0;width:20px;height:20px;background:#ff0000"></div></body>)");
+    f.create();
+    f.page->load(f.server.url("/huge.html"), 100, 100);
+    ASSERT_TRUE(f.loaded(1));
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 100, 100);
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(pixel(surface, 10, 10), 0xff0000u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 TEST(Page, APictureOverItsLimitIsLeftOutOfAPageThatStillLoads)
 {
     PageFixture f;
