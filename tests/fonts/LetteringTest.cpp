@@ -15,14 +15,13 @@ using moviec::Lettering;
 struct Art {
     const char* name;
     std::function<Lettering(uint32_t)> make;
-    moviec::Box box; // pixels
-    bool spansWidth;
+    moviec::Box box; // pixels, which the art fills
 };
 
 const Art kArts[] = {
-    { "loading picture", moviec::loadingPicture, { 25.75, 45.2, 928.2, 351.75 }, true },
-    { "credits line", moviec::creditsLine, { 441.95, 598.4, 952, 619.65 }, true },
-    { "CLOSE", moviec::closeLetters, { 37.05, 10.5, 145.35, 29.15 }, true },
+    { "loading picture", moviec::loadingPicture, { 25.75, 45.2, 928.2, 351.75 } },
+    { "credits line", moviec::creditsLine, { 441.95, 598.4, 952, 619.65 } },
+    { "CLOSE", moviec::closeLetters, { 37.05, 10.5, 145.35, 29.15 } },
 };
 
 TEST(Lettering, ArtStaysInItsBoxFilledByItsOwnStyle)
@@ -43,10 +42,10 @@ TEST(Lettering, ArtStaysInItsBoxFilledByItsOwnStyle)
         EXPECT_LE(l.bounds.xMax, art.box.right * twips);
         EXPECT_GE(l.bounds.yMin, art.box.top * twips);
         EXPECT_LE(l.bounds.yMax, art.box.bottom * twips);
-        if (art.spansWidth) {
-            EXPECT_NEAR(l.bounds.xMin, art.box.left * twips, 4);
-            EXPECT_NEAR(l.bounds.xMax, art.box.right * twips, 4);
-        }
+        EXPECT_NEAR(l.bounds.xMin, art.box.left * twips, 4);
+        EXPECT_NEAR(l.bounds.xMax, art.box.right * twips, 4);
+        EXPECT_NEAR(l.bounds.yMin, art.box.top * twips, 4);
+        EXPECT_NEAR(l.bounds.yMax, art.box.bottom * twips, 4);
     }
 }
 

@@ -116,10 +116,11 @@ Lettering loadingPicture(uint32_t fillIndex)
     const FontFace face(fontfiles::kNotoSerifItalic);
     const double em = face.unitsPerEm();
     // The smiley stands a head taller than the word, its mouth dipping below
-    // the baseline.
+    // the baseline. The picture fills its box both ways, so smiley and word
+    // come out a little taller than the face draws them.
     Outline art = smiley().mapped({ 1.3 * em, 1.3 * em, 0, 0.03 * em });
     art.append(textLine(face, U"Load"), { 1, 1, 1.3 * em, 0 });
-    return fitInto(art, kLoadingBox, Fit::Uniform, Align::Center, Align::Center, fillIndex);
+    return fitInto(art, kLoadingBox, Fit::Stretch, Align::Center, Align::Center, fillIndex);
 }
 
 Lettering creditsLine(uint32_t fillIndex)

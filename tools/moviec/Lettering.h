@@ -39,7 +39,7 @@ Lettering fitInto(
     const Outline& art, const Box& box, Fit fit, Align horizontal, Align vertical, uint32_t fillIndex);
 
 // The loading screen's picture (#ba774f): a smiley drawn by hand at the left
-// and the word "Load" at the right, within x 25.75..928.2, y 45.2..351.75.
+// and the word "Load" at the right, filling x 25.75..928.2, y 45.2..351.75.
 Lettering loadingPicture(uint32_t fillIndex);
 
 // The main menu's credits line (#ba774f): "© vormo" at the left end and the
