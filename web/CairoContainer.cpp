@@ -242,7 +242,11 @@ void CairoContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::bac
             &m, cairo_image_surface_get_width(image) / w, cairo_image_surface_get_height(image) / h);
         cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
         cairo_pattern_set_matrix(pattern, &m);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        // Shrunk with the good filter, a repeating picture takes pixman's slow
+        // path, sampling many source pixels for every pixel drawn: tiles of
+        // a few pixels made one draw of the banner take seconds.
+        bool repeats = bg.repeat != litehtml::background_repeat_no_repeat;
+        cairo_pattern_set_filter(pattern, repeats ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
         const litehtml::position& clip = bg.clip_box;
         switch (bg.repeat) {
         case litehtml::background_repeat_repeat:
