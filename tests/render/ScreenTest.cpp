@@ -200,6 +200,8 @@ TEST_F(ScreenTest, GameScreenAtRestShowsTheFourPicturesScoreAndInstructions)
     EXPECT_EQ(pixelAt(image.get(), 300, 450), kBackground);
     EXPECT_EQ(pixelAt(image.get(), 22, 320), kBorder) << "the panel's large box";
     EXPECT_GT(countColor(image.get(), kLetters, 24, 255, 414, 400), 1500) << "the instructions";
+    // Between the first line's baseline and the breve of the second line's Й.
+    EXPECT_EQ(countColor(image.get(), kLetters, 24, 280, 414, 283, 60), 0) << "the instructions' lines apart";
     EXPECT_GT(countColor(image.get(), kLetters, 190, 5, 230, 60), 100) << "score 0";
     EXPECT_GT(countColor(image.get(), kLetters, 712, 5, 800, 60), 150) << "record \"Нет\"";
     EXPECT_GT(countColor(image.get(), kLetters, 8, 9, 180, 80), 500) << "the score caption";

@@ -80,6 +80,31 @@ const std::vector<std::string> kStar = {
     ".#...#..",
 };
 
+// Unifont leaves an empty row between a capital and the mark above it, which
+// puts the mark of a title's second line (Й) as near the first line's
+// baseline as its own letter. Marks that float wholly above the capitals
+// come down by that row, onto their letter.
+Outline lowerMarks(const Outline& glyph)
+{
+    const double capitalTop = -10 * kTitlePixelHeight;
+    const auto ink = glyph.bounds();
+    if (!ink || ink->bottom <= capitalTop)
+        return glyph;
+    Outline out;
+    for (const Contour& contour : glyph.contours()) {
+        Outline one;
+        one.moveTo(contour.start);
+        for (const Segment& s : contour.segments) {
+            if (s.curved)
+                one.quadTo(s.control, s.to);
+            else
+                one.lineTo(s.to);
+        }
+        out.append(one, { 1, 1, 0, one.bounds()->bottom < capitalTop ? kTitlePixelHeight : 0 });
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<char32_t> charactersOf(const std::vector<std::string>& texts)
@@ -228,7 +253,7 @@ EmbeddedFont titleFont()
         // Unifont shows the soft hyphen as a boxed abbreviation; a title
         // shows it as the hyphen it stands for.
         const char32_t drawn = code == 0xAD ? U'-' : titleCapitalOf(code);
-        Glyph glyph { face.outline(drawn).mapped(scale), face.advance(drawn) * scale.sx };
+        Glyph glyph { lowerMarks(face.outline(drawn).mapped(scale)), face.advance(drawn) * scale.sx };
         // Punctuation keeps a whole cell in Unifont, which leaves a colon
         // after a caption standing nearer the next field than its own word.
         // Glyphs with ink in less than half the cell take one pixel before

@@ -33,9 +33,9 @@ EmbeddedFont ebrimaFont();
 std::vector<char32_t> ebrimaCharacters();
 
 // 284 glyphs of pixel capitals; the lower-case letters that have a capital
-// in the face share its outline. Glyphs whose ink is narrower than half a
-// cell (punctuation) advance by their ink plus one pixel, the others by the
-// whole cell.
+// in the face share its outline; marks above the capitals sit right on
+// them. Glyphs whose ink is narrower than half a cell (punctuation) advance
+// by their ink plus one pixel, the others by the whole cell.
 EmbeddedFont titleFont();
 std::vector<char32_t> titleCharacters();
 
