@@ -19,6 +19,9 @@ struct FetchOptions {
     // time and memory that grow with the square of the nesting, and a page
     // well under `pageBytes` can nest tens of thousands of elements deep.
     size_t maxElements = 2000;
+    // Words of text a page may hold; a page with more fails to load. Each is
+    // an element of its own, kept and drawn on the player's thread.
+    size_t maxWords = 20'000;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;

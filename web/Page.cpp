@@ -10,14 +10,27 @@ namespace web {
 
 namespace {
 
-// Every '<' before a letter, in markup, comments and scripts alike: an
-// overcount of the elements the page's tags open, taken before any parsing.
-size_t startTags(const std::string& html)
+// What the page asks of the layout, overcounted cheaply before any parsing,
+// in markup, comments and scripts alike: every '<' before a letter may open
+// an element, and every run of text between spaces may become a word.
+struct Pieces {
+    size_t tags = 0;
+    size_t words = 0;
+};
+
+Pieces piecesOf(const std::string& html)
 {
-    size_t count = 0;
-    for (size_t i = 0; i + 1 < html.size(); ++i)
-        count += html[i] == '<' && std::isalpha(static_cast<unsigned char>(html[i + 1]));
-    return count;
+    Pieces pieces;
+    bool inWord = false;
+    for (size_t i = 0; i < html.size(); ++i) {
+        auto c = static_cast<unsigned char>(html[i]);
+        bool space = std::isspace(c);
+        pieces.words += !space && !inWord;
+        inWord = !space;
+        pieces.tags
+            += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
+    }
+    return pieces;
 }
 
 } // namespace
@@ -96,7 +109,10 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
 {
     Fetcher fetcher(options_, [&] { return superseded(request); });
     auto page = fetcher.get(request.url, options_.pageBytes);
-    if (!page || startTags(page->body) > options_.maxElements)
+    if (!page)
+        return nullptr;
+    Pieces pieces = piecesOf(page->body);
+    if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords)
         return nullptr;
     int resourcesLeft = options_.maxResources;
     auto loader = [&](const std::string& url) -> std::optional<std::string> {

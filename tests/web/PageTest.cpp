@@ -127,7 +127,8 @@ TEST(Page, GoingAwayMidLoadCancelsItAndPostsNothing)
     EXPECT_EQ(f.loads, 0);
 }
 
-TEST(Page, APageOpeningMoreElementsThanAllowedFailsToLoad)
+// Nesting and words cost the layout time and memory far beyond their bytes.
+TEST(Page, APageAskingMoreOfTheLayoutThanAllowedFailsToLoad)
 {
     auto nested = [](int depth) {
         std::string html;
@@ -135,13 +136,23 @@ TEST(Page, APageOpeningMoreElementsThanAllowedFailsToLoad)
             html += "<div>";
         return html + "<a href='deep.html'>deep</a>";
     };
+    auto words = [](int count) {
+        std::string html = "<p>";
+        for (int i = 0; i < count; ++i)
+            html += " w";
+        return html;
+    };
     PageFixture f;
     f.options.maxElements = 50;
-    f.server.page("/within.html", nested(49));
-    f.server.page("/beyond.html", nested(50));
+    f.options.maxWords = 100;
+    f.server.page("/deep.html", nested(50));
+    f.server.page("/wordy.html", words(100));
+    f.server.page("/within.html", nested(48) + words(97));
     f.create();
-    f.page->load(f.server.url("/beyond.html"), 960, 144);
-    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/beyond.html") == 1; }));
+    for (const char* path : { "/deep.html", "/wordy.html" }) {
+        f.page->load(f.server.url(path), 960, 144);
+        ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits(path) == 1; }));
+    }
     f.posted.runUntil([] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 0);
     f.page->load(f.server.url("/within.html"), 960, 144);
