@@ -205,7 +205,7 @@ void CairoContainer::load_image(const litehtml::tchar_t* src, const litehtml::tc
     std::string url = absolute(src, baseurl);
     if (url.empty() || images_.contains(url))
         return;
-    std::optional<std::string> bytes = loader_ ? loader_(url) : std::nullopt;
+    std::optional<std::string> bytes = loader_ ? loader_(url, Resource::Picture) : std::nullopt;
     images_[url] = bytes ? decodeImage(*bytes) : nullptr;
 }
 
@@ -324,7 +324,8 @@ void CairoContainer::import_css(
     litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
 {
     std::string address = absolute(url.c_str(), baseurl.c_str());
-    std::optional<std::string> bytes = loader_ && !address.empty() ? loader_(address) : std::nullopt;
+    std::optional<std::string> bytes
+        = loader_ && !address.empty() ? loader_(address, Resource::StyleSheet) : std::nullopt;
     text = bytes.value_or("");
     baseurl = address;
 }

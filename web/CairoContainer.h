@@ -27,8 +27,9 @@ namespace web {
 
 class CairoContainer final : public litehtml::document_container {
 public:
-    // The bytes at an absolute address, or none.
-    using Loader = std::function<std::optional<std::string>(const std::string& url)>;
+    enum class Resource { Picture, StyleSheet };
+    // The bytes of a resource at an absolute address, or none.
+    using Loader = std::function<std::optional<std::string>(const std::string& url, Resource kind)>;
 
     CairoContainer(std::string pageUrl, int width, int height);
     ~CairoContainer();

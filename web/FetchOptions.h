@@ -22,6 +22,10 @@ struct FetchOptions {
     // Words of text a page may hold; a page with more fails to load. Each is
     // an element of its own, kept and drawn on the player's thread.
     size_t maxWords = 20'000;
+    // Style rules times elements: the work of matching the one to the other.
+    // A page whose own rules go past this fails to load; a style sheet that
+    // would take it past is left out.
+    size_t maxStyleMatches = 20'000'000;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;

@@ -3,6 +3,7 @@
 #include "web/Fetcher.h"
 #include "web/PageLayout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -12,10 +13,12 @@ namespace {
 
 // What the page asks of the layout, overcounted cheaply before any parsing,
 // in markup, comments and scripts alike: every '<' before a letter may open
-// an element, and every run of text between spaces may become a word.
+// an element, every run of text between spaces may become a word, and every
+// '{' may open a style rule.
 struct Pieces {
     size_t tags = 0;
     size_t words = 0;
+    size_t rules = 0;
 };
 
 Pieces piecesOf(const std::string& html)
@@ -27,6 +30,7 @@ Pieces piecesOf(const std::string& html)
         bool space = std::isspace(c);
         pieces.words += !space && !inWord;
         inWord = !space;
+        pieces.rules += c == '{';
         pieces.tags
             += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
     }
@@ -112,15 +116,27 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
     if (!page)
         return nullptr;
     Pieces pieces = piecesOf(page->body);
-    if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords)
+    // Every rule is tried on every element while the page is built, which
+    // nothing can interrupt: not even the player going away.
+    auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options_.maxStyleMatches; };
+    if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords
+        || !withinMatches(pieces.rules))
         return nullptr;
     int resourcesLeft = options_.maxResources;
-    auto loader = [&](const std::string& url) -> std::optional<std::string> {
+    auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
         if (resourcesLeft <= 0)
             return std::nullopt;
         --resourcesLeft;
         auto resource = fetcher.get(url, options_.resourceBytes);
-        return resource ? std::optional(std::move(resource->body)) : std::nullopt;
+        if (!resource)
+            return std::nullopt;
+        if (kind == CairoContainer::Resource::StyleSheet) {
+            size_t rules = pieces.rules + std::count(resource->body.begin(), resource->body.end(), '{');
+            if (!withinMatches(rules))
+                return std::nullopt;
+            pieces.rules = rules;
+        }
+        return std::move(resource->body);
     };
     return std::make_shared<PageLayout>(page->body, page->url, request.width, request.height, loader);
 }

@@ -127,6 +127,13 @@ TEST(Page, GoingAwayMidLoadCancelsItAndPostsNothing)
     EXPECT_EQ(f.loads, 0);
 }
 
+uint32_t pixel(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<uint32_t*>(row)[x] & 0xffffff;
+}
+
 // Nesting and words cost the layout time and memory far beyond their bytes.
 TEST(Page, APageAskingMoreOfTheLayoutThanAllowedFailsToLoad)
 {
@@ -159,11 +166,42 @@ TEST(Page, APageAskingMoreOfTheLayoutThanAllowedFailsToLoad)
     ASSERT_TRUE(f.loaded(1));
 }
 
-uint32_t pixel(cairo_surface_t* surface, int x, int y)
+
+std::string rules(int count)
 {
-    cairo_surface_flush(surface);
-    auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<uint32_t*>(row)[x] & 0xffffff;
+    std::string css;
+    for (int i = 0; i < count; ++i)
+        css += "x{}";
+    return css;
+}
+
+// Every style rule is tried on every element, and nothing can stop that once it runs.
+TEST(Page, StyleRulesTimesElementsStayWithinTheirBudget)
+{
+    PageFixture f;
+    f.options.maxStyleMatches = 1000;
+    f.server.page("/ruled.html", "<style>" + rules(501) + "</style><p>two elements");
+    f.server.page("/over.css", rules(300) + "#a{background:#ff0000}", "text/css");
+    f.server.page("/within.css", "#b{background:#0000ff}", "text/css");
+    f.server.page("/styled.html", R"(<link rel="stylesheet" href="over.css">
+        <link rel="stylesheet" href="within.css"><body style="margin:0;background:#00ff00">
+        <div id="a" style="height:10px"></div><div id="b" style="height:10px"></div>)");
+    f.create();
+    f.page->load(f.server.url("/ruled.html"), 100, 100);
+    ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits("/ruled.html") == 1; }));
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 0);
+    f.page->load(f.server.url("/styled.html"), 100, 100);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.server.hits("/over.css"), 1);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 100, 100);
+    EXPECT_EQ(pixel(surface, 5, 5), 0x00ff00u); // the sheet over the budget is left out
+    EXPECT_EQ(pixel(surface, 5, 15), 0x0000ffu);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST(Page, DrawsItsBoxesAndPicturesWithinTheResourceLimits)
