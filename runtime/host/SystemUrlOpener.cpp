@@ -6,6 +6,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -29,8 +30,15 @@ void SystemUrlOpener::open(const std::string& url)
     // posix_spawnp takes non-const strings; it copies them into the child.
     std::string program = program_, argument = url;
     char* argv[] = { program.data(), argument.data(), nullptr };
+    // The browser it starts may run for hours: it must not keep the game's
+    // files and connections open (a page's socket, the sound device).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+    int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         std::fprintf(
             stderr, "Could not start %s to open an address: %s\n", program.c_str(), std::strerror(error));
         return;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -107,18 +110,21 @@ TEST(NavigateToURL, NotesRefusedAddressesOnlyWhenDebugging)
     EXPECT_NE(note.find("javascript:x\\x1b[2J"), std::string::npos) << note;
 }
 
-// A stand-in for xdg-open that writes how many arguments it got, and each.
+// A stand-in for xdg-open that writes how many arguments it got, and each,
+// after the descriptors it has open.
 struct OpenerScript {
     std::filesystem::path dir
         = std::filesystem::temp_directory_path() / ("quindorra-opener-" + std::to_string(::getpid()));
     std::filesystem::path script = dir / "open-url";
     std::filesystem::path record = dir / "record";
+    std::filesystem::path descriptors = dir / "descriptors";
 
     OpenerScript()
     {
         std::filesystem::create_directories(dir);
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " << record << ".tmp && mv "
-                              << record << ".tmp " << record << "\n";
+        std::ofstream(script) << "#!/bin/sh\nls /proc/$$/fd > " << descriptors
+                              << "\nprintf '%s\\n' \"$#\" \"$@\" > " << record << ".tmp && mv " << record
+                              << ".tmp " << record << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     ~OpenerScript() { std::filesystem::remove_all(dir); }
@@ -147,6 +153,23 @@ TEST(SystemUrlOpener, StartsTheProgramWithTheAddressAsItsOneArgument)
         EXPECT_EQ(opener.recorded(), "1\n" + url + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(opener.dir / "pwned"));
+}
+
+TEST(SystemUrlOpener, TheProgramKeepsNoneOfTheGamesDescriptors)
+{
+    OpenerScript opener;
+    // Numbered far above what the shell and the test use on their own.
+    int devNull = ::open("/dev/null", O_RDONLY);
+    int game = ::fcntl(devNull, F_DUPFD, 200);
+    ::close(devNull);
+    ASSERT_GE(game, 200);
+    rt::host::SystemUrlOpener system(opener.script.string());
+    system.open("http://shop.example/");
+    ASSERT_FALSE(opener.recorded().empty());
+    std::stringstream open;
+    open << std::ifstream(opener.descriptors).rdbuf();
+    EXPECT_EQ(("\n" + open.str()).find("\n" + std::to_string(game) + "\n"), std::string::npos) << open.str();
+    ::close(game);
 }
 
 TEST(SystemUrlOpener, RefusesWhatIsNotABrowserAddressAndSurvivesAMissingProgram)
