@@ -76,6 +76,11 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     // Signals would reach the whole program; timeouts work without them.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A transfer given up while the name is still being looked up would
+    // otherwise wait for the system's resolver, which can take half a minute
+    // with unreachable name servers: past the deadline, and holding up the
+    // program's exit. The lookup's thread is left to end on its own.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quindorra/1.0");
     curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo_);
