@@ -26,6 +26,9 @@ struct FetchOptions {
     // A page whose own rules go past this fails to load; a style sheet that
     // would take it past is left out.
     size_t maxStyleMatches = 20'000'000;
+    // Style blocks within blocks (@media in @media); a page deeper than
+    // this fails to load, and a style sheet is left out.
+    size_t maxStyleNesting = 32;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;

@@ -11,26 +11,33 @@ namespace web {
 
 namespace {
 
-// What the page asks of the layout, overcounted cheaply before any parsing,
-// in markup, comments and scripts alike: every '<' before a letter may open
-// an element, every run of text between spaces may become a word, and every
-// '{' may open a style rule.
+// What a page or a style sheet asks of the layout, overcounted cheaply
+// before any parsing, in markup, comments and scripts alike: every '<'
+// before a letter may open an element, every run of text between spaces may
+// become a word, and every '{' may open a style rule or a block of them.
 struct Pieces {
     size_t tags = 0;
     size_t words = 0;
     size_t rules = 0;
+    size_t nesting = 0; // of blocks in braces, at the deepest
 };
 
 Pieces piecesOf(const std::string& html)
 {
     Pieces pieces;
     bool inWord = false;
+    size_t depth = 0;
     for (size_t i = 0; i < html.size(); ++i) {
         auto c = static_cast<unsigned char>(html[i]);
         bool space = std::isspace(c);
         pieces.words += !space && !inWord;
         inWord = !space;
-        pieces.rules += c == '{';
+        if (c == '{') {
+            ++pieces.rules;
+            pieces.nesting = std::max(pieces.nesting, ++depth);
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        }
         pieces.tags
             += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
     }
@@ -117,10 +124,11 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
         return nullptr;
     Pieces pieces = piecesOf(page->body);
     // Every rule is tried on every element while the page is built, which
-    // nothing can interrupt: not even the player going away.
+    // nothing can interrupt: not even the player going away. Each block
+    // within a block is read by a call within a call, on a copy of the rest.
     auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options_.maxStyleMatches; };
     if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords
-        || !withinMatches(pieces.rules))
+        || pieces.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules))
         return nullptr;
     int resourcesLeft = options_.maxResources;
     auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
@@ -131,10 +139,10 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
         if (!resource)
             return std::nullopt;
         if (kind == CairoContainer::Resource::StyleSheet) {
-            size_t rules = pieces.rules + std::count(resource->body.begin(), resource->body.end(), '{');
-            if (!withinMatches(rules))
+            Pieces sheet = piecesOf(resource->body);
+            if (sheet.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules))
                 return std::nullopt;
-            pieces.rules = rules;
+            pieces.rules += sheet.rules;
         }
         return std::move(resource->body);
     };
