@@ -29,6 +29,9 @@ struct FetchOptions {
     // Style blocks within blocks (@media in @media); a page deeper than
     // this fails to load, and a style sheet is left out.
     size_t maxStyleNesting = 32;
+    // Characters in one selector (between commas); a page with a longer one
+    // fails to load, and a style sheet is left out.
+    size_t maxSelectorLength = 256;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
     long maxRedirects = 5;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace web {
 
@@ -42,6 +43,37 @@ Pieces piecesOf(const std::string& html)
             += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
     }
     return pieces;
+}
+
+// The longest selector of a style sheet: the text before a '{' back to the
+// rule, block or list entry before it. Reading one takes time and memory
+// that grow with the square of its length.
+size_t longestSelector(std::string_view css)
+{
+    size_t longest = 0, length = 0;
+    for (char c : css) {
+        if (c == '{')
+            longest = std::max(longest, length);
+        bool boundary = c == '{' || c == '}' || c == ';' || c == ',';
+        length = boundary ? 0 : length + 1;
+    }
+    return longest;
+}
+
+// The same for the style sheets within a page, its <style> elements.
+size_t longestSelectorInStyles(std::string_view html)
+{
+    auto find = [&](std::string_view what, size_t from) {
+        auto it = std::search(html.begin() + from, html.end(), what.begin(), what.end(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        return size_t(it - html.begin());
+    };
+    size_t longest = 0;
+    for (size_t open = find("<style", 0); open < html.size(); open = find("<style", open + 1)) {
+        size_t close = find("</style", open);
+        longest = std::max(longest, longestSelector(html.substr(open, close - open)));
+    }
+    return longest;
 }
 
 } // namespace
@@ -128,7 +160,8 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
     // within a block is read by a call within a call, on a copy of the rest.
     auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options_.maxStyleMatches; };
     if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords
-        || pieces.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules))
+        || pieces.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules)
+        || longestSelectorInStyles(page->body) > options_.maxSelectorLength)
         return nullptr;
     int resourcesLeft = options_.maxResources;
     auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
@@ -140,7 +173,8 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
             return std::nullopt;
         if (kind == CairoContainer::Resource::StyleSheet) {
             Pieces sheet = piecesOf(resource->body);
-            if (sheet.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules))
+            if (sheet.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules)
+                || longestSelector(resource->body) > options_.maxSelectorLength)
                 return std::nullopt;
             pieces.rules += sheet.rules;
         }

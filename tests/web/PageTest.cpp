@@ -166,7 +166,6 @@ TEST(Page, APageAskingMoreOfTheLayoutThanAllowedFailsToLoad)
     ASSERT_TRUE(f.loaded(1));
 }
 
-
 std::string rules(int count)
 {
     std::string css;
@@ -183,24 +182,30 @@ std::string nestedIn(int depth, const std::string& rule)
     return css;
 }
 
-// Every style rule is tried on every element, and each nested block is read
-// by a nested call: nothing can stop either once it runs.
+// Every style rule is tried on every element, each nested block is read by a
+// nested call, and so is each part of a selector: nothing can stop any of it
+// once it runs.
 TEST(Page, StyleWorkStaysWithinItsBudget)
 {
     PageFixture f;
     f.options.maxStyleMatches = 1000;
     f.options.maxStyleNesting = 4;
+    f.options.maxSelectorLength = 40;
+    std::string longSelector = "html body div div div div div div div div #d";
     f.server.page("/ruled.html", "<style>" + rules(501) + "</style><p>two elements");
     f.server.page("/nested.html", "<style>" + nestedIn(4, "p{}") + "</style><p>too deep");
+    f.server.page("/selected.html", "<p>long<STYLE>" + longSelector + "{}</style>");
     f.server.page("/over.css", rules(300) + "#a{background:#ff0000}", "text/css");
     f.server.page("/deep.css", nestedIn(4, "#c{background:#ff0000}"), "text/css");
+    f.server.page("/long.css", "#d," + longSelector + "{background:#ff0000}", "text/css");
     f.server.page("/within.css", nestedIn(3, "#b{background:#0000ff}"), "text/css");
     f.server.page("/styled.html", R"(<link rel="stylesheet" href="over.css">
-        <link rel="stylesheet" href="deep.css"><link rel="stylesheet" href="within.css">
-        <body style="margin:0;background:#00ff00"><div id="a" style="height:10px"></div>
-        <div id="b" style="height:10px"></div><div id="c" style="height:10px"></div>)");
+        <link rel="stylesheet" href="deep.css"><link rel="stylesheet" href="long.css">
+        <link rel="stylesheet" href="within.css"><body style="margin:0;background:#00ff00">
+        <div id="a" style="height:10px"></div><div id="b" style="height:10px"></div>
+        <div id="c" style="height:10px"></div><div id="d" style="height:10px"></div>)");
     f.create();
-    for (const char* path : { "/ruled.html", "/nested.html" }) {
+    for (const char* path : { "/ruled.html", "/nested.html", "/selected.html" }) {
         f.page->load(f.server.url(path), 100, 100);
         ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits(path) == 1; }));
     }
@@ -210,12 +215,14 @@ TEST(Page, StyleWorkStaysWithinItsBudget)
     ASSERT_TRUE(f.loaded(1));
     EXPECT_EQ(f.server.hits("/over.css"), 1);
     EXPECT_EQ(f.server.hits("/deep.css"), 1);
+    EXPECT_EQ(f.server.hits("/long.css"), 1);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
     cairo_t* cr = cairo_create(surface);
     static_cast<web::Page&>(*f.page).draw(cr, 100, 100);
     EXPECT_EQ(pixel(surface, 5, 5), 0x00ff00u); // the sheets over the budget are left out
     EXPECT_EQ(pixel(surface, 5, 25), 0x00ff00u);
+    EXPECT_EQ(pixel(surface, 5, 35), 0x00ff00u);
     EXPECT_EQ(pixel(surface, 5, 15), 0x0000ffu);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
