@@ -336,6 +336,10 @@ struct Movie {
 class Library {
 public:
     explicit Library(const Movie& movie);
+    // The main timeline points into the library's own list of control tags:
+    // a copy would point into the original's.
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
 
     const Movie& movie() const { return *movie_; }
     const DefineShape* shape(uint16_t id) const;
