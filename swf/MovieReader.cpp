@@ -87,6 +87,14 @@ void MovieReader::require(BitReader& r, uint16_t id, std::optional<CharacterKind
         r.fail(std::string(what) + " " + str(id) + " is not defined");
 }
 
+uint16_t MovieReader::readSubject(BitReader& r, CharacterKind kind, const char* what)
+{
+    uint16_t id = r.u16();
+    r.setContext(r.context() + " " + str(id));
+    require(r, id, kind, what);
+    return id;
+}
+
 void MovieReader::readTag(uint16_t code, BitReader& r, std::vector<Tag>& tags)
 {
     switch (static_cast<TagCode>(code)) {

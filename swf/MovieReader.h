@@ -42,6 +42,8 @@ private:
 
     void define(BitReader& r, uint16_t id, CharacterKind kind);
     void require(BitReader& r, uint16_t id, std::optional<CharacterKind> kind, const char* what);
+    // Reads the id of the character a tag adds to, names it in the context, and requires it.
+    uint16_t readSubject(BitReader& r, CharacterKind kind, const char* what);
 
     Header readHeader(BitReader& r);
     DefineSceneAndFrameLabelData readSceneAndFrameLabelData(BitReader& r);

@@ -95,9 +95,7 @@ FontLayout MovieReader::readFontLayout(BitReader& r, size_t glyphs, bool wideCod
 DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
 {
     DefineFontAlignZones zones;
-    zones.fontId = r.u16();
-    r.setContext(r.context() + " " + str(zones.fontId));
-    require(r, zones.fontId, CharacterKind::Font, "font");
+    zones.fontId = readSubject(r, CharacterKind::Font, "font");
     zones.csmTableHint = static_cast<uint8_t>(r.ub(2));
     r.align();
     while (!r.atEnd()) {
@@ -123,9 +121,7 @@ DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
 DefineFontName MovieReader::readDefineFontName(BitReader& r)
 {
     DefineFontName name;
-    name.fontId = r.u16();
-    r.setContext(r.context() + " " + str(name.fontId));
-    require(r, name.fontId, CharacterKind::Font, "font");
+    name.fontId = readSubject(r, CharacterKind::Font, "font");
     name.name = r.string();
     name.copyright = r.string();
     return name;
@@ -185,9 +181,7 @@ DefineEditText MovieReader::readDefineEditText(BitReader& r)
 CSMTextSettings MovieReader::readCSMTextSettings(BitReader& r)
 {
     CSMTextSettings settings;
-    settings.textId = r.u16();
-    r.setContext(r.context() + " " + str(settings.textId));
-    require(r, settings.textId, CharacterKind::EditText, "text field");
+    settings.textId = readSubject(r, CharacterKind::EditText, "text field");
     settings.useFlashType = static_cast<uint8_t>(r.ub(2));
     settings.gridFit = static_cast<uint8_t>(r.ub(3));
     r.ub(3);
