@@ -60,20 +60,33 @@ size_t longestSelector(std::string_view css)
     return longest;
 }
 
-// The same for the style sheets within a page, its <style> elements.
-size_t longestSelectorInStyles(std::string_view html)
+// Whether litehtml can read a style sheet in bounded time. It takes out
+// comments one at a time, and one left open, when it starts at the sheet's
+// second character, makes that loop run for ever ("=/*"); any open comment
+// ends with the last "/*".
+bool readable(std::string_view css, size_t maxSelectorLength)
+{
+    size_t lastOpened = css.rfind("/*");
+    if (lastOpened != std::string_view::npos && css.find("*/", lastOpened + 2) == std::string_view::npos)
+        return false;
+    return longestSelector(css) <= maxSelectorLength;
+}
+
+// The same for the style sheets within a page, the texts of its <style> elements.
+bool stylesReadable(std::string_view html, size_t maxSelectorLength)
 {
     auto find = [&](std::string_view what, size_t from) {
         auto it = std::search(html.begin() + from, html.end(), what.begin(), what.end(),
             [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
         return size_t(it - html.begin());
     };
-    size_t longest = 0;
     for (size_t open = find("<style", 0); open < html.size(); open = find("<style", open + 1)) {
-        size_t close = find("</style", open);
-        longest = std::max(longest, longestSelector(html.substr(open, close - open)));
+        size_t tagEnd = html.find('>', open);
+        size_t text = tagEnd == std::string_view::npos ? html.size() : tagEnd + 1;
+        if (!readable(html.substr(text, find("</style", text) - text), maxSelectorLength))
+            return false;
     }
-    return longest;
+    return true;
 }
 
 } // namespace
@@ -161,7 +174,7 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
     auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options_.maxStyleMatches; };
     if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords
         || pieces.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules)
-        || longestSelectorInStyles(page->body) > options_.maxSelectorLength)
+        || !stylesReadable(page->body, options_.maxSelectorLength))
         return nullptr;
     int resourcesLeft = options_.maxResources;
     auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
@@ -174,7 +187,7 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
         if (kind == CairoContainer::Resource::StyleSheet) {
             Pieces sheet = piecesOf(resource->body);
             if (sheet.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules)
-                || longestSelector(resource->body) > options_.maxSelectorLength)
+                || !readable(resource->body, options_.maxSelectorLength))
                 return std::nullopt;
             pieces.rules += sheet.rules;
         }

@@ -183,8 +183,9 @@ std::string nestedIn(int depth, const std::string& rule)
 }
 
 // Every style rule is tried on every element, each nested block is read by a
-// nested call, and so is each part of a selector: nothing can stop any of it
-// once it runs.
+// nested call, and so is each part of a selector, and a comment left open
+// right after a sheet's first character is never done with: nothing can
+// stop any of it once it runs.
 TEST(Page, StyleWorkStaysWithinItsBudget)
 {
     PageFixture f;
@@ -195,17 +196,20 @@ TEST(Page, StyleWorkStaysWithinItsBudget)
     f.server.page("/ruled.html", "<style>" + rules(501) + "</style><p>two elements");
     f.server.page("/nested.html", "<style>" + nestedIn(4, "p{}") + "</style><p>too deep");
     f.server.page("/selected.html", "<p>long<STYLE>" + longSelector + "{}</style>");
+    f.server.page("/open.html", "<style>p{}</style><p>open<style media=all>=/*</style>");
     f.server.page("/over.css", rules(300) + "#a{background:#ff0000}", "text/css");
     f.server.page("/deep.css", nestedIn(4, "#c{background:#ff0000}"), "text/css");
     f.server.page("/long.css", "#d," + longSelector + "{background:#ff0000}", "text/css");
+    f.server.page("/open.css", "=/*", "text/css");
     f.server.page("/within.css", nestedIn(3, "#b{background:#0000ff}"), "text/css");
     f.server.page("/styled.html", R"(<link rel="stylesheet" href="over.css">
         <link rel="stylesheet" href="deep.css"><link rel="stylesheet" href="long.css">
+        <link rel="stylesheet" href="open.css">
         <link rel="stylesheet" href="within.css"><body style="margin:0;background:#00ff00">
         <div id="a" style="height:10px"></div><div id="b" style="height:10px"></div>
         <div id="c" style="height:10px"></div><div id="d" style="height:10px"></div>)");
     f.create();
-    for (const char* path : { "/ruled.html", "/nested.html", "/selected.html" }) {
+    for (const char* path : { "/ruled.html", "/nested.html", "/selected.html", "/open.html" }) {
         f.page->load(f.server.url(path), 100, 100);
         ASSERT_TRUE(f.posted.runUntil([&] { return f.server.hits(path) == 1; }));
     }
@@ -216,6 +220,7 @@ TEST(Page, StyleWorkStaysWithinItsBudget)
     EXPECT_EQ(f.server.hits("/over.css"), 1);
     EXPECT_EQ(f.server.hits("/deep.css"), 1);
     EXPECT_EQ(f.server.hits("/long.css"), 1);
+    EXPECT_EQ(f.server.hits("/open.css"), 1);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
     cairo_t* cr = cairo_create(surface);
