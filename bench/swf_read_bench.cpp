@@ -16,7 +16,7 @@ namespace {
 // the animal pictures, so that zlib has realistic work to do.
 swf::DefineBitsLossless picture(uint16_t id)
 {
-    swf::DefineBitsLossless bitmap{.id = id, .width = 200, .height = 200};
+    swf::DefineBitsLossless bitmap { .id = id, .width = 200, .height = 200 };
     uint32_t seed = id * 2654435761u;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -36,24 +36,26 @@ swf::DefineBitsLossless picture(uint16_t id)
 
 swf::DefineShape pictureShape(uint16_t id, uint16_t bitmapId)
 {
-    swf::DefineShape shape{.id = id, .version = 1, .bounds = {0, 4000, 0, 4000}};
-    swf::FillStyle fill{.type = swf::FillType::NonSmoothedClippedBitmap, .bitmapId = bitmapId};
-    fill.matrix.scale = std::pair{20 << 16, 20 << 16};
-    shape.styles.fills = {fill};
-    shape.records = {swf::StyleChange{.moveTo = std::pair{0, 0}, .fill1 = 1}, swf::StraightEdge{4000, 0},
-                     swf::StraightEdge{0, 4000}, swf::StraightEdge{-4000, 0}, swf::StraightEdge{0, -4000}};
+    swf::DefineShape shape { .id = id, .version = 1, .bounds = { 0, 4000, 0, 4000 } };
+    swf::FillStyle fill { .type = swf::FillType::NonSmoothedClippedBitmap, .bitmapId = bitmapId };
+    fill.matrix.scale = std::pair { 20 << 16, 20 << 16 };
+    shape.styles.fills = { fill };
+    shape.records
+        = { swf::StyleChange { .moveTo = std::pair { 0, 0 }, .fill1 = 1 }, swf::StraightEdge { 4000, 0 },
+              swf::StraightEdge { 0, 4000 }, swf::StraightEdge { -4000, 0 }, swf::StraightEdge { 0, -4000 } };
     return shape;
 }
 
 std::vector<uint8_t> gameSizedMovie()
 {
     swf::Movie movie;
-    movie.header = {.version = 11, .frameSize = {0, 19200, 0, 12800}, .frameRate = 0x1800, .frameCount = 1};
+    movie.header
+        = { .version = 11, .frameSize = { 0, 19200, 0, 12800 }, .frameRate = 0x1800, .frameCount = 1 };
     for (uint16_t i = 0; i < 12; ++i) {
         movie.tags.push_back(picture(2 * i + 1));
         movie.tags.push_back(pictureShape(2 * i + 2, 2 * i + 1));
     }
-    movie.tags.push_back(swf::ShowFrame{});
+    movie.tags.push_back(swf::ShowFrame {});
     return swf::writeMovie(movie);
 }
 
@@ -85,4 +87,4 @@ void readTheGamesMovie(benchmark::State& state)
 }
 BENCHMARK(readTheGamesMovie)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ bool worthRewriting(const swf::Movie& movie)
     return pixels <= kMaxRewrittenPixels;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

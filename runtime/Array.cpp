@@ -19,7 +19,7 @@ bool toIndex(const Value& index, size_t& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string Array::toString() const
 {
@@ -51,4 +51,4 @@ void Array::set(const Value& index, Value value)
     elements_[i] = std::move(value);
 }
 
-}  // namespace rt
+} // namespace rt

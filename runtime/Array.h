@@ -23,4 +23,4 @@ private:
     std::vector<Value> elements_;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -7,7 +7,10 @@ void ClassRegistry::addClip(const std::string& qualifiedName, ClipFactory factor
     clips_[qualifiedName] = std::move(factory);
 }
 
-void ClassRegistry::addSound(const std::string& qualifiedName) { sounds_[qualifiedName] = true; }
+void ClassRegistry::addSound(const std::string& qualifiedName)
+{
+    sounds_[qualifiedName] = true;
+}
 
 const ClassRegistry::ClipFactory* ClassRegistry::clip(const std::string& qualifiedName) const
 {
@@ -15,6 +18,9 @@ const ClassRegistry::ClipFactory* ClassRegistry::clip(const std::string& qualifi
     return it == clips_.end() ? nullptr : &it->second;
 }
 
-bool ClassRegistry::isSound(const std::string& qualifiedName) const { return sounds_.count(qualifiedName) > 0; }
+bool ClassRegistry::isSound(const std::string& qualifiedName) const
+{
+    return sounds_.count(qualifiedName) > 0;
+}
 
-}  // namespace rt
+} // namespace rt

@@ -30,4 +30,4 @@ private:
     std::map<std::string, bool> sounds_;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -11,7 +11,13 @@ namespace rt {
 using Ticks = int64_t;
 constexpr Ticks kTicksPerSecond = 24000;
 
-constexpr Ticks ticksFromMs(double ms) { return Ticks(ms * (kTicksPerSecond / 1000) + 0.5); }
-constexpr double msFromTicks(Ticks t) { return double(t) * 1000.0 / kTicksPerSecond; }
+constexpr Ticks ticksFromMs(double ms)
+{
+    return Ticks(ms * (kTicksPerSecond / 1000) + 0.5);
+}
+constexpr double msFromTicks(Ticks t)
+{
+    return double(t) * 1000.0 / kTicksPerSecond;
+}
 
-}  // namespace rt
+} // namespace rt

@@ -11,8 +11,14 @@ namespace {
 uint64_t revision = 0;
 }
 
-uint64_t displayRevision() { return revision; }
-void markDisplayChanged() { ++revision; }
+uint64_t displayRevision()
+{
+    return revision;
+}
+void markDisplayChanged()
+{
+    ++revision;
+}
 
 void DisplayObject::setX(double v)
 {
@@ -26,8 +32,14 @@ void DisplayObject::setY(double v)
     markDisplayChanged();
 }
 
-double DisplayObject::scaleX() const { return std::hypot(matrix_.a, matrix_.b); }
-double DisplayObject::scaleY() const { return std::hypot(matrix_.c, matrix_.d); }
+double DisplayObject::scaleX() const
+{
+    return std::hypot(matrix_.a, matrix_.b);
+}
+double DisplayObject::scaleY() const
+{
+    return std::hypot(matrix_.c, matrix_.d);
+}
 
 void DisplayObject::setScaleX(double v)
 {
@@ -91,9 +103,15 @@ Stage* DisplayObject::stage()
     return dynamic_cast<Stage*>(o);
 }
 
-bool DisplayObject::hitTestLocal(double, double) const { return false; }
+bool DisplayObject::hitTestLocal(double, double) const
+{
+    return false;
+}
 
-EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+EventDispatcher* DisplayObject::bubbleParent() const
+{
+    return parent_;
+}
 
 // Scripts reach these by name as well (`root.ads.y = 1000`).
 Value DisplayObject::getMember(std::string_view name)
@@ -123,4 +141,4 @@ bool DisplayObject::hasMember(std::string_view name) const
     return name == "x" || name == "y" || name == "name" || EventDispatcher::hasMember(name);
 }
 
-}  // namespace rt
+} // namespace rt

@@ -84,4 +84,4 @@ public:
     bool mouseEnabled = true;
 };
 
-}  // namespace rt
+} // namespace rt

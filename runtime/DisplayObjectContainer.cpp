@@ -26,14 +26,15 @@ void DisplayObjectContainer::addChildAtDepth(Ref<DisplayObject> child, int depth
     child->depth_ = depth;
     child->parent_ = this;
     auto at = std::upper_bound(children_.begin(), children_.end(), depth,
-                               [](int d, const Ref<DisplayObject>& c) { return d < c->depth_; });
+        [](int d, const Ref<DisplayObject>& c) { return d < c->depth_; });
     children_.insert(at, std::move(child));
     markDisplayChanged();
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChildAtDepth(int depth)
 {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c->depth_ == depth; });
+    auto it
+        = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c->depth_ == depth; });
     if (it == children_.end())
         return nullptr;
     Ref<DisplayObject> child = std::move(*it);
@@ -55,4 +56,4 @@ bool DisplayObjectContainer::hitTestLocal(double x, double y) const
     return false;
 }
 
-}  // namespace rt
+} // namespace rt

@@ -32,4 +32,4 @@ public:
     std::string className() const override { return "flash.display::Sprite"; }
 };
 
-}  // namespace rt
+} // namespace rt

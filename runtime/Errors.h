@@ -12,7 +12,8 @@ namespace rt {
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int code, const std::string& message)
-        : std::runtime_error("Error #" + std::to_string(code) + ": " + message), code_(code)
+        : std::runtime_error("Error #" + std::to_string(code) + ": " + message)
+        , code_(code)
     {
     }
     int code() const { return code_; }
@@ -24,7 +25,8 @@ public:
     static ScriptError undefinedTerm() { return { 1010, "A term is undefined and has no properties." }; }
     static ScriptError propertyNotFound(const std::string& name, const std::string& className)
     {
-        return { 1069, "Property " + name + " not found on " + className + " and there is no default value." };
+        return { 1069,
+            "Property " + name + " not found on " + className + " and there is no default value." };
     }
     static ScriptError typeCoercion(const std::string& from, const std::string& to)
     {
@@ -36,8 +38,7 @@ private:
 };
 
 // `x.member` where x may be null: the reference, or the runtime's error 1009.
-template <class P>
-auto& deref(const P& p)
+template <class P> auto& deref(const P& p)
 {
     if (!p)
         throw ScriptError::nullReference();
@@ -45,13 +46,11 @@ auto& deref(const P& p)
 }
 
 // Runs one call into game code; a script error ends just that call.
-template <class F>
-void runScript(F&& f) noexcept;
+template <class F> void runScript(F&& f) noexcept;
 
 void reportScriptError(const ScriptError& e) noexcept;
 
-template <class F>
-void runScript(F&& f) noexcept
+template <class F> void runScript(F&& f) noexcept
 {
     try {
         f();
@@ -60,4 +59,4 @@ void runScript(F&& f) noexcept
     }
 }
 
-}  // namespace rt
+} // namespace rt

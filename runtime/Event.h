@@ -14,7 +14,11 @@ class Event : public Object {
 public:
     static constexpr const char* COMPLETE = "complete";
 
-    explicit Event(std::string type, bool bubbles = false) : type_(std::move(type)), bubbles_(bubbles) { }
+    explicit Event(std::string type, bool bubbles = false)
+        : type_(std::move(type))
+        , bubbles_(bubbles)
+    {
+    }
     std::string className() const override { return "flash.events::Event"; }
 
     const std::string& type() const { return type_; }
@@ -39,7 +43,9 @@ public:
     static constexpr const char* MOUSE_OUT = "mouseOut";
 
     MouseEvent(std::string type, double stageX, double stageY)
-        : Event(std::move(type), true), stageX(stageX), stageY(stageY)
+        : Event(std::move(type), true)
+        , stageX(stageX)
+        , stageY(stageY)
     {
     }
     std::string className() const override { return "flash.events::MouseEvent"; }
@@ -51,7 +57,10 @@ class TimerEvent : public Event {
 public:
     static constexpr const char* TIMER = "timer";
 
-    explicit TimerEvent(std::string type) : Event(std::move(type)) { }
+    explicit TimerEvent(std::string type)
+        : Event(std::move(type))
+    {
+    }
     std::string className() const override { return "flash.events::TimerEvent"; }
 };
 
@@ -59,7 +68,11 @@ class LocationChangeEvent : public Event {
 public:
     static constexpr const char* LOCATION_CHANGING = "locationChanging";
 
-    LocationChangeEvent(std::string type, std::string location) : Event(std::move(type)), location(std::move(location)) { }
+    LocationChangeEvent(std::string type, std::string location)
+        : Event(std::move(type))
+        , location(std::move(location))
+    {
+    }
     std::string className() const override { return "flash.events::LocationChangeEvent"; }
 
     void preventDefault() { prevented_ = true; }
@@ -71,4 +84,4 @@ private:
     bool prevented_ = false;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -13,14 +13,19 @@ void EventDispatcher::addEventListener(const std::string& type, Listener listene
 
 void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool)
 {
-    std::erase_if(listeners_, [&](const auto& entry) { return entry.first == type && entry.second == listener; });
+    std::erase_if(
+        listeners_, [&](const auto& entry) { return entry.first == type && entry.second == listener; });
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const { return listenerCount(type) > 0; }
+bool EventDispatcher::hasEventListener(const std::string& type) const
+{
+    return listenerCount(type) > 0;
+}
 
 size_t EventDispatcher::listenerCount(const std::string& type) const
 {
-    return std::count_if(listeners_.begin(), listeners_.end(), [&](const auto& e) { return e.first == type; });
+    return std::count_if(
+        listeners_.begin(), listeners_.end(), [&](const auto& e) { return e.first == type; });
 }
 
 bool EventDispatcher::dispatchEvent(Event& event)
@@ -50,4 +55,4 @@ void EventDispatcher::callListeners(Event& event)
         runScript([&] { listener(event); });
 }
 
-}  // namespace rt
+} // namespace rt

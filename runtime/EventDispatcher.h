@@ -15,7 +15,7 @@ public:
     // type is not added again. Capture, priority and weak references are not
     // used by the game and are accepted only in their default form.
     void addEventListener(const std::string& type, Listener listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false);
+        int priority = 0, bool useWeakReference = false);
     void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
     size_t listenerCount(const std::string& type) const;
@@ -35,4 +35,4 @@ private:
     std::vector<std::pair<std::string, Listener>> listeners_;
 };
 
-}  // namespace rt
+} // namespace rt

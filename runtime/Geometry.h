@@ -17,9 +17,9 @@ struct Matrix {
     Point apply(Point p) const { return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty }; }
     Matrix then(const Matrix& outer) const
     {
-        return { outer.a * a + outer.c * b,   outer.b * a + outer.d * b,
-                 outer.a * c + outer.c * d,   outer.b * c + outer.d * d,
-                 outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty };
+        return { outer.a * a + outer.c * b, outer.b * a + outer.d * b, outer.a * c + outer.c * d,
+            outer.b * c + outer.d * d, outer.a * tx + outer.c * ty + outer.tx,
+            outer.b * tx + outer.d * ty + outer.ty };
     }
     Matrix inverted() const
     {
@@ -38,8 +38,11 @@ struct Matrix {
 struct Rectangle {
     double x = 0, y = 0, width = 0, height = 0;
 
-    bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(double px, double py) const
+    {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
     bool operator==(const Rectangle&) const = default;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -15,8 +15,7 @@ namespace rt {
 
 class Listener {
 public:
-    template <auto Method, class C>
-    static Listener bind(C* instance)
+    template <auto Method, class C> static Listener bind(C* instance)
     {
         static const char methodTag = 0;
         return Listener(instance, &methodTag, [instance](Event& e) { invoke(instance, Method, e); });
@@ -27,12 +26,13 @@ public:
 
 private:
     Listener(const void* instance, const void* method, std::function<void(Event&)> call)
-        : instance_(instance), method_(method), call_(std::move(call))
+        : instance_(instance)
+        , method_(method)
+        , call_(std::move(call))
     {
     }
 
-    template <class C, class R, class E>
-    static void invoke(C* instance, R (C::*method)(E&), Event& e)
+    template <class C, class R, class E> static void invoke(C* instance, R (C::*method)(E&), Event& e)
     {
         auto* typed = dynamic_cast<E*>(&e);
         if (!typed)
@@ -46,10 +46,9 @@ private:
 };
 
 // `addEventListener(type, this.method)` reads as `listener<&C::method>(this)`.
-template <auto Method, class C>
-Listener listener(C* instance)
+template <auto Method, class C> Listener listener(C* instance)
 {
     return Listener::bind<Method>(instance);
 }
 
-}  // namespace rt
+} // namespace rt

@@ -16,9 +16,12 @@ uint64_t splitmix(uint64_t& x)
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k)
+{
+    return (x << k) | (x >> (64 - k));
+}
 
-}  // namespace
+} // namespace
 
 // xoshiro256**: small, fast, and the same numbers on every platform.
 void Random::reseed(uint64_t seed)
@@ -40,8 +43,14 @@ double Random::next()
     return double(result >> 11) * 0x1.0p-53;
 }
 
-double Math::random() { return Player::current() ? Player::current()->random().next() : 0.0; }
+double Math::random()
+{
+    return Player::current() ? Player::current()->random().next() : 0.0;
+}
 
-double Math::floor(double x) { return std::floor(x); }
+double Math::floor(double x)
+{
+    return std::floor(x);
+}
 
-}  // namespace rt
+} // namespace rt

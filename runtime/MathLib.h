@@ -21,6 +21,6 @@ private:
 namespace Math {
 double random();
 double floor(double x);
-}  // namespace Math
+} // namespace Math
 
-}  // namespace rt
+} // namespace rt

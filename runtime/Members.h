@@ -13,8 +13,7 @@
 
 namespace rt {
 
-template <class C>
-class Members {
+template <class C> class Members {
 public:
     struct Entry {
         std::string_view name;
@@ -22,27 +21,30 @@ public:
         std::function<void(C&, const Value&)> set;
     };
 
-    Members(std::initializer_list<Entry> entries) : entries_(entries) { }
+    Members(std::initializer_list<Entry> entries)
+        : entries_(entries)
+    {
+    }
 
     static Entry field(std::string_view name, Value C::*member)
     {
-        return { name, [member](C& c) { return c.*member; }, [member](C& c, const Value& v) { c.*member = v; } };
+        return { name, [member](C& c) { return c.*member; },
+            [member](C& c, const Value& v) { c.*member = v; } };
     }
 
-    template <class T>
-    static Entry field(std::string_view name, Ref<T> C::*member)
+    template <class T> static Entry field(std::string_view name, Ref<T> C::*member)
     {
         return { name, [member](C& c) { return Value(c.*member); },
-                 [member](C& c, const Value& v) {
-                     if (v.isNull() || v.isUndefined()) {
-                         c.*member = nullptr;
-                         return;
-                     }
-                     auto typed = v.as<T>();
-                     if (!typed)
-                         throw ScriptError::typeCoercion(v.toString(), "a typed member");
-                     c.*member = std::move(typed);
-                 } };
+            [member](C& c, const Value& v) {
+                if (v.isNull() || v.isUndefined()) {
+                    c.*member = nullptr;
+                    return;
+                }
+                auto typed = v.as<T>();
+                if (!typed)
+                    throw ScriptError::typeCoercion(v.toString(), "a typed member");
+                c.*member = std::move(typed);
+            } };
     }
 
     const Entry* find(std::string_view name) const
@@ -59,22 +61,22 @@ private:
 
 // Implements Object's by-name access for a class with a `static const
 // Members<C>& members()` table, falling back to the base class.
-#define RT_MEMBERS_BY_NAME(C, Base)                                                                        \
-    rt::Value getMember(std::string_view name) override                                                    \
-    {                                                                                                      \
-        if (auto* e = members().find(name))                                                                \
-            return e->get(*this);                                                                          \
-        return Base::getMember(name);                                                                      \
-    }                                                                                                      \
-    void setMember(std::string_view name, const rt::Value& value) override                                 \
-    {                                                                                                      \
-        if (auto* e = members().find(name))                                                                \
-            return e->set(*this, value);                                                                   \
-        Base::setMember(name, value);                                                                      \
-    }                                                                                                      \
-    bool hasMember(std::string_view name) const override                                                   \
-    {                                                                                                      \
-        return members().find(name) != nullptr || Base::hasMember(name);                                   \
+#define RT_MEMBERS_BY_NAME(C, Base)                                                                          \
+    rt::Value getMember(std::string_view name) override                                                      \
+    {                                                                                                        \
+        if (auto* e = members().find(name))                                                                  \
+            return e->get(*this);                                                                            \
+        return Base::getMember(name);                                                                        \
+    }                                                                                                        \
+    void setMember(std::string_view name, const rt::Value& value) override                                   \
+    {                                                                                                        \
+        if (auto* e = members().find(name))                                                                  \
+            return e->set(*this, value);                                                                     \
+        Base::setMember(name, value);                                                                        \
+    }                                                                                                        \
+    bool hasMember(std::string_view name) const override                                                     \
+    {                                                                                                        \
+        return members().find(name) != nullptr || Base::hasMember(name);                                     \
     }
 
-}  // namespace rt
+} // namespace rt

@@ -8,8 +8,10 @@
 
 namespace rt {
 
-
-int MovieClip::totalFrames() const { return state_ ? state_->totalFrames() : 1; }
+int MovieClip::totalFrames() const
+{
+    return state_ ? state_->totalFrames() : 1;
+}
 
 const std::optional<std::string>& MovieClip::currentFrameLabel() const
 {
@@ -98,7 +100,7 @@ void MovieClip::runFrameScript(int index)
     auto it = scripts_.find(index);
     if (it == scripts_.end())
         return;
-    auto script = it->second;  // the script may replace its own registration
+    auto script = it->second; // the script may replace its own registration
     runScript(script);
 }
 
@@ -109,7 +111,8 @@ void MovieClip::placeFrame(int index)
     // Objects whose placement does not stand in the new frame go.
     std::vector<int> gone;
     for (const auto& child : children()) {
-        auto it = std::find_if(wanted.begin(), wanted.end(), [&](const Placement& p) { return p.depth == child->depth(); });
+        auto it = std::find_if(
+            wanted.begin(), wanted.end(), [&](const Placement& p) { return p.depth == child->depth(); });
         bool stands = it != wanted.end() && child->timelinePlaced_ && it->characterId == child->characterId()
             && it->ratio == child->placedRatio_;
         if (!stands)
@@ -145,4 +148,4 @@ void MovieClip::placeFrame(int index)
     }
 }
 
-}  // namespace rt
+} // namespace rt

@@ -20,7 +20,7 @@ class MovieClip : public Sprite {
 public:
     std::string className() const override { return "flash.display::MovieClip"; }
 
-    int currentFrame() const { return frame_ + 1; }  // counted from 1
+    int currentFrame() const { return frame_ + 1; } // counted from 1
     int totalFrames() const;
     const std::optional<std::string>& currentFrameLabel() const;
     bool isPlaying() const { return playing_; }
@@ -57,7 +57,7 @@ private:
     int frame_ = 0;
     bool playing_ = true;
     std::map<int, std::function<void()>> scripts_;
-    std::vector<Ref<MovieClip>> fresh_;  // clips created by the last placement
+    std::vector<Ref<MovieClip>> fresh_; // clips created by the last placement
 };
 
-}  // namespace rt
+} // namespace rt

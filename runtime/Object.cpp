@@ -23,8 +23,14 @@ void Object::setMember(std::string_view name, const Value&)
     throw ScriptError::propertyNotFound(std::string(name), className());
 }
 
-bool Object::hasMember(std::string_view) const { return false; }
+bool Object::hasMember(std::string_view) const
+{
+    return false;
+}
 
-void reportScriptError(const ScriptError& e) noexcept { std::fprintf(stderr, "%s\n", e.what()); }
+void reportScriptError(const ScriptError& e) noexcept
+{
+    std::fprintf(stderr, "%s\n", e.what());
+}
 
-}  // namespace rt
+} // namespace rt

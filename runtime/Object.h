@@ -26,14 +26,12 @@ public:
     virtual bool hasMember(std::string_view name) const;
 };
 
-template <class T>
-using Ref = std::shared_ptr<T>;
+template <class T> using Ref = std::shared_ptr<T>;
 
 // `new T(args)` of the game's scripts.
-template <class T, class... Args>
-Ref<T> make(Args&&... args)
+template <class T, class... Args> Ref<T> make(Args&&... args)
 {
     return std::make_shared<T>(std::forward<Args>(args)...);
 }
 
-}  // namespace rt
+} // namespace rt

@@ -12,7 +12,10 @@ namespace {
 Player* currentPlayer = nullptr;
 }
 
-Player* Player::current() { return currentPlayer; }
+Player* Player::current()
+{
+    return currentPlayer;
+}
 
 Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host)
     : library_(movie)
@@ -22,7 +25,7 @@ Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host
     , random_(host_.randomSeed)
     , timelines_(library_, registry)
     , stage_(make<Stage>(movie.header.frameSize.xMax / double(swf::kTwipsPerPixel),
-                         movie.header.frameSize.yMax / double(swf::kTwipsPerPixel)))
+          movie.header.frameSize.yMax / double(swf::kTwipsPerPixel)))
     , previous_(currentPlayer)
 {
     currentPlayer = this;
@@ -140,12 +143,15 @@ void Player::schedule(Timer* timer)
         timers_.push_back(timer);
 }
 
-void Player::unschedule(Timer* timer) { std::erase(timers_, timer); }
+void Player::unschedule(Timer* timer)
+{
+    std::erase(timers_, timer);
+}
 
 Timer* Player::nextTimer() const
 {
     Timer* next = nullptr;
-    for (Timer* timer : timers_)  // in start order, so equal times tick in that order
+    for (Timer* timer : timers_) // in start order, so equal times tick in that order
         if (!next || timer->nextTickAt() < next->nextTickAt())
             next = timer;
     return next;
@@ -178,7 +184,7 @@ DisplayObject* findTarget(DisplayObjectContainer& container, Point p)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 DisplayObject* Player::hitTest(double x, double y)
 {
@@ -241,4 +247,4 @@ void Player::pointerUp(double x, double y)
     }
 }
 
-}  // namespace rt
+} // namespace rt

@@ -27,9 +27,9 @@ class MovieClip;
 class Timer;
 
 struct Host {
-    host::AudioSink* audio = nullptr;          // null: silent
-    host::UrlOpener* urlOpener = nullptr;      // null: addresses are dropped
-    host::WebEngine* webEngine = nullptr;      // null: web pages never load
+    host::AudioSink* audio = nullptr; // null: silent
+    host::UrlOpener* urlOpener = nullptr; // null: addresses are dropped
+    host::WebEngine* webEngine = nullptr; // null: web pages never load
     std::filesystem::path dataDirectory = LocalStorage::defaultDirectory();
     uint64_t randomSeed = 0;
 };
@@ -106,7 +106,7 @@ private:
     Ref<Stage> stage_;
     Ref<MovieClip> root_;
     Ticks now_ = 0;
-    Ticks epoch_ = 0;  // frame k falls at epoch_ + frameTime(k); pauses move it
+    Ticks epoch_ = 0; // frame k falls at epoch_ + frameTime(k); pauses move it
     int64_t frame_ = 0;
     std::vector<Timer*> timers_;
     std::mutex postedMutex_;
@@ -116,4 +116,4 @@ private:
     Player* previous_;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -10,7 +10,7 @@ namespace {
 
 struct Segment {
     Point from, to;
-    uint32_t fill0, fill1;  // style ids unique across style arrays; 0 = none
+    uint32_t fill0, fill1; // style ids unique across style arrays; 0 = none
     uint32_t line;
 };
 
@@ -60,7 +60,8 @@ std::vector<Segment> flatten(const swf::DefineShape& shape, std::map<uint32_t, d
             constexpr int kSteps = 8;
             for (int i = 1; i <= kSteps; ++i) {
                 double t = double(i) / kSteps, u = 1 - t;
-                Point p { (u * u * x + 2 * u * t * cx + t * t * ax) * s, (u * u * y + 2 * u * t * cy + t * t * ay) * s };
+                Point p { (u * u * x + 2 * u * t * cx + t * t * ax) * s,
+                    (u * u * y + 2 * u * t * cy + t * t * ay) * s };
                 segments.push_back({ prev, p, fill0, fill1, line });
                 prev = p;
             }
@@ -79,7 +80,7 @@ double distanceToSegment(Point p, Point a, Point b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-}  // namespace
+} // namespace
 
 bool shapeContains(const swf::DefineShape& shape, double x, double y)
 {
@@ -90,7 +91,8 @@ bool shapeContains(const swf::DefineShape& shape, double x, double y)
     std::map<uint32_t, double> lineWidths;
     std::map<uint32_t, int> crossings;
     for (const Segment& seg : flatten(shape, lineWidths)) {
-        if (seg.line && distanceToSegment({ x, y }, seg.from, seg.to) <= std::max(lineWidths[seg.line] / 2, 0.5))
+        if (seg.line
+            && distanceToSegment({ x, y }, seg.from, seg.to) <= std::max(lineWidths[seg.line] / 2, 0.5))
             return true;
         if (seg.fill0 == seg.fill1)
             continue;
@@ -108,6 +110,9 @@ bool shapeContains(const swf::DefineShape& shape, double x, double y)
     return std::any_of(crossings.begin(), crossings.end(), [](const auto& c) { return c.second % 2 == 1; });
 }
 
-bool Shape::hitTestLocal(double x, double y) const { return shapeContains(*definition_, x, y); }
+bool Shape::hitTestLocal(double x, double y) const
+{
+    return shapeContains(*definition_, x, y);
+}
 
-}  // namespace rt
+} // namespace rt

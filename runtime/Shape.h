@@ -9,7 +9,10 @@ namespace rt {
 // makes its nearest interactive ancestor the target.
 class Shape : public DisplayObject {
 public:
-    explicit Shape(const swf::DefineShape& definition) : definition_(&definition) { }
+    explicit Shape(const swf::DefineShape& definition)
+        : definition_(&definition)
+    {
+    }
     std::string className() const override { return "flash.display::Shape"; }
 
     const swf::DefineShape& definition() const { return *definition_; }
@@ -23,4 +26,4 @@ private:
 // fills (even-odd per fill style) or on one of its lines.
 bool shapeContains(const swf::DefineShape& shape, double x, double y);
 
-}  // namespace rt
+} // namespace rt

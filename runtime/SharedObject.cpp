@@ -26,7 +26,7 @@ nlohmann::json encode(const Value& v)
 {
     if (v.isUndefined())
         return { { "undefined", true } };
-    if (v.isNull() || v.isObject())  // objects are not kept; they come back as null
+    if (v.isNull() || v.isObject()) // objects are not kept; they come back as null
         return { { "null", true } };
     if (v.isBoolean())
         return { { "bool", v.boolean() } };
@@ -91,7 +91,7 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Value DynamicObject::getMember(std::string_view name)
 {
@@ -104,7 +104,10 @@ void DynamicObject::setMember(std::string_view name, const Value& value)
     properties_.insert_or_assign(std::string(name), value);
 }
 
-bool DynamicObject::hasMember(std::string_view name) const { return properties_.count(name) > 0; }
+bool DynamicObject::hasMember(std::string_view name) const
+{
+    return properties_.count(name) > 0;
+}
 
 bool isSafeSharedObjectName(const std::string& name)
 {
@@ -121,7 +124,11 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const Value&, 
     return deref(Player::current()).storage().open(name);
 }
 
-SharedObject::SharedObject(std::filesystem::path file, bool writable) : file_(std::move(file)), writable_(writable) { }
+SharedObject::SharedObject(std::filesystem::path file, bool writable)
+    : file_(std::move(file))
+    , writable_(writable)
+{
+}
 
 Value SharedObject::flush(int)
 {
@@ -181,7 +188,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
     std::error_code statusError;
     auto status = std::filesystem::symlink_status(file, statusError);
     // Anything at that path that cannot be read as a record is set aside, never overwritten.
-    if (std::filesystem::exists(status) || (statusError && statusError != std::errc::no_such_file_or_directory)) {
+    if (std::filesystem::exists(status)
+        || (statusError && statusError != std::errc::no_such_file_or_directory)) {
         try {
             std::ifstream in(file, std::ios::binary);
             std::stringstream text;
@@ -201,7 +209,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
             std::filesystem::rename(file, aside, ec);
             writable = !ec;
             std::fprintf(stderr, "Shared object %s could not be read (%s); %s\n", file.c_str(), e.what(),
-                         ec ? "it could not be moved aside and is left untouched" : ("moved to " + aside.string()).c_str());
+                ec ? "it could not be moved aside and is left untouched"
+                   : ("moved to " + aside.string()).c_str());
         }
     }
     auto object = make<SharedObject>(file, writable);
@@ -211,4 +220,4 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
     return object;
 }
 
-}  // namespace rt
+} // namespace rt

@@ -30,7 +30,8 @@ class SharedObject : public EventDispatcher {
 public:
     // The object for that name; the same object for the same name within a run.
     // A name that could leave the storage directory raises error 2134.
-    static Ref<SharedObject> getLocal(const std::string& name, const Value& localPath = Null {}, bool secure = false);
+    static Ref<SharedObject> getLocal(
+        const std::string& name, const Value& localPath = Null {}, bool secure = false);
 
     SharedObject(std::filesystem::path file, bool writable);
     std::string className() const override { return "flash.net::SharedObject"; }
@@ -54,7 +55,10 @@ private:
 // The storage directory and the objects opened from it.
 class LocalStorage {
 public:
-    explicit LocalStorage(std::filesystem::path directory) : directory_(std::move(directory)) { }
+    explicit LocalStorage(std::filesystem::path directory)
+        : directory_(std::move(directory))
+    {
+    }
     const std::filesystem::path& directory() const { return directory_; }
     Ref<SharedObject> open(const std::string& name);
 
@@ -68,4 +72,4 @@ private:
 
 bool isSafeSharedObjectName(const std::string& name);
 
-}  // namespace rt
+} // namespace rt

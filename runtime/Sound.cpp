@@ -20,4 +20,4 @@ Value Sound::play(double, int, const Value&)
     return Null {};
 }
 
-}  // namespace rt
+} // namespace rt

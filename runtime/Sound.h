@@ -25,4 +25,4 @@ private:
     const swf::DefineSound* sound_ = nullptr;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -10,7 +10,11 @@ namespace rt {
 // The one stage. Its only timeline child is the main timeline.
 class Stage : public DisplayObjectContainer {
 public:
-    Stage(double width, double height) : stageWidth(width), stageHeight(height) { }
+    Stage(double width, double height)
+        : stageWidth(width)
+        , stageHeight(height)
+    {
+    }
     std::string className() const override { return "flash.display::Stage"; }
 
     const double stageWidth, stageHeight;
@@ -31,4 +35,4 @@ private:
     std::vector<std::weak_ptr<Object>> webViews_;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -25,7 +25,7 @@ void appendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string plainTextFromHtml(const std::string& html)
 {
@@ -51,9 +51,8 @@ std::string plainTextFromHtml(const std::string& html)
         } else if (c == '&') {
             size_t end = html.find(';', i);
             std::string entity = end == std::string::npos ? "" : html.substr(i + 1, end - i - 1);
-            static const std::pair<const char*, char> named[] = {
-                { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' }
-            };
+            static const std::pair<const char*, char> named[]
+                = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' } };
             bool done = false;
             for (auto [name, ch] : named)
                 if (entity == name) {
@@ -62,7 +61,8 @@ std::string plainTextFromHtml(const std::string& html)
                 }
             if (!done && entity.size() > 1 && entity[0] == '#') {
                 bool hex = entity[1] == 'x' || entity[1] == 'X';
-                appendUtf8(out, uint32_t(std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10)));
+                appendUtf8(
+                    out, uint32_t(std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10)));
                 done = true;
             }
             if (done) {
@@ -79,7 +79,8 @@ std::string plainTextFromHtml(const std::string& html)
     return out;
 }
 
-TextField::TextField(const swf::DefineEditText& definition) : definition_(&definition)
+TextField::TextField(const swf::DefineEditText& definition)
+    : definition_(&definition)
 {
     mouseEnabled = !definition.wasStatic;
     if (definition.initialText)
@@ -113,6 +114,9 @@ void TextField::setMember(std::string_view name, const Value& value)
     InteractiveObject::setMember(name, value);
 }
 
-bool TextField::hasMember(std::string_view name) const { return name == "text" || InteractiveObject::hasMember(name); }
+bool TextField::hasMember(std::string_view name) const
+{
+    return name == "text" || InteractiveObject::hasMember(name);
+}
 
-}  // namespace rt
+} // namespace rt

@@ -32,4 +32,4 @@ private:
 // <br> as '\r', the five named entities and numeric ones decoded.
 std::string plainTextFromHtml(const std::string& html);
 
-}  // namespace rt
+} // namespace rt

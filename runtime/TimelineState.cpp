@@ -63,4 +63,4 @@ int TimelineState::frameOfLabel(const std::string& label) const
     return it == labels_.end() ? -1 : int(it - labels_.begin());
 }
 
-}  // namespace rt
+} // namespace rt

@@ -45,4 +45,4 @@ private:
 
 Matrix toMatrix(const swf::Matrix& m);
 
-}  // namespace rt
+} // namespace rt

@@ -7,20 +7,22 @@
 namespace rt {
 
 Timelines::Timelines(const swf::Library& library, const ClassRegistry& registry)
-    : library_(&library), registry_(&registry), main_(library.mainTimeline())
+    : library_(&library)
+    , registry_(&registry)
+    , main_(library.mainTimeline())
 {
     for (const auto& [id, name] : library.classNames()) {
         bool timeline = id == 0 || library.sprite(id);
         bool sound = library.sound(id) != nullptr;
         if (timeline && !registry.clip(name))
             throw LoadError("The movie binds character " + std::to_string(id) + " to the class " + name
-                            + ", which the game does not define as a timeline class.");
+                + ", which the game does not define as a timeline class.");
         if (sound && !registry.isSound(name))
             throw LoadError("The movie binds sound " + std::to_string(id) + " to the class " + name
-                            + ", which the game does not define as a sound class.");
+                + ", which the game does not define as a sound class.");
         if (!timeline && !sound)
             throw LoadError("The movie binds the class " + name + " to character " + std::to_string(id)
-                            + ", which is neither a sprite nor a sound.");
+                + ", which is neither a sprite nor a sound.");
     }
     if (!library.className(0))
         throw LoadError("The movie names no document class for its main timeline.");
@@ -56,4 +58,4 @@ Ref<DisplayObject> Timelines::instantiate(uint16_t characterId)
     return nullptr;
 }
 
-}  // namespace rt
+} // namespace rt

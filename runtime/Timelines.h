@@ -39,4 +39,4 @@ private:
     std::map<uint16_t, TimelineState> sprites_;
 };
 
-}  // namespace rt
+} // namespace rt

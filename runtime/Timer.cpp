@@ -8,7 +8,9 @@
 namespace rt {
 
 Timer::Timer(double delayMs, int repeatCount)
-    : delayMs_(delayMs), delayTicks_(std::max<Ticks>(1, ticksFromMs(delayMs))), repeatCount_(repeatCount)
+    : delayMs_(delayMs)
+    , delayTicks_(std::max<Ticks>(1, ticksFromMs(delayMs)))
+    , repeatCount_(repeatCount)
 {
 }
 
@@ -57,4 +59,4 @@ void Timer::deliverTick()
     dispatchEvent(event);
 }
 
-}  // namespace rt
+} // namespace rt

@@ -41,4 +41,4 @@ private:
     int64_t ticksSinceStart_ = 0;
 };
 
-}  // namespace rt
+} // namespace rt

@@ -17,7 +17,10 @@ namespace {
 
 const std::shared_ptr<Object> kNoObject;
 
-bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // A decimal literal beyond a double's range is infinite when its first
 // significant digit stands far left of the point, and 0 when far right.
@@ -31,7 +34,8 @@ double outOfRange(std::string_view literal)
         if (!text.empty() && text[0] == '+')
             text.remove_prefix(1);
         if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc())
-            exponent = (text[0] == '-' ? -1 : 1) * (std::numeric_limits<long>::max() / 2);  // past any digit count
+            exponent
+                = (text[0] == '-' ? -1 : 1) * (std::numeric_limits<long>::max() / 2); // past any digit count
     }
     size_t point = std::min(mantissa.find('.'), mantissa.size());
     size_t first = mantissa.find_first_of("123456789");
@@ -39,7 +43,7 @@ double outOfRange(std::string_view literal)
     return magnitude < 0 ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
-}  // namespace
+} // namespace
 
 double stringToNumber(const std::string& s)
 {
@@ -88,7 +92,7 @@ std::string numberToString(double d)
     if (std::isinf(d))
         return d > 0 ? "Infinity" : "-Infinity";
     if (d == 0)
-        return "0";  // negative zero prints as 0 too
+        return "0"; // negative zero prints as 0 too
     // The shortest digits that read back to d, laid out by the platform's
     // rule: plain from 1e-6 up to 1e21, otherwise with an exponent written
     // without leading zeros ("1e-7", not "1e-07"); past 17 digits only zeros.
@@ -101,7 +105,7 @@ std::string numberToString(double d)
     int exponent = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
     const int k = int(digits.size());
-    const int n = exponent + 1;  // where the decimal point falls after the digits' start
+    const int n = exponent + 1; // where the decimal point falls after the digits' start
     std::string out = d < 0 ? "-" : "";
     if (k <= n && n <= 21) {
         out += digits + std::string(size_t(n - k), '0');
@@ -227,7 +231,7 @@ bool looseEquals(const Value& a, const Value& b)
         return a.toString() == b.string();
     if (a.isString() && b.isObject())
         return a.string() == b.toString();
-    return a.toNumber() == b.toNumber();  // NaN never equals
+    return a.toNumber() == b.toNumber(); // NaN never equals
 }
 
 bool strictEquals(const Value& a, const Value& b)
@@ -247,9 +251,12 @@ bool strictEquals(const Value& a, const Value& b)
 
 bool lessThan(const Value& a, const Value& b)
 {
-    return a.toNumber() < b.toNumber();  // false when either side is NaN
+    return a.toNumber() < b.toNumber(); // false when either side is NaN
 }
 
-Value increment(const Value& v) { return Value(v.toNumber() + 1.0); }
+Value increment(const Value& v)
+{
+    return Value(v.toNumber() + 1.0);
+}
 
-}  // namespace rt
+} // namespace rt

@@ -24,20 +24,40 @@ class Value {
 public:
     Value() = default;
     Value(Undefined) { }
-    Value(Null) : v_(Null{}) { }
-    Value(std::nullptr_t) : v_(Null{}) { }
-    Value(bool b) : v_(b) { }
-    Value(int i) : v_(int32_t(i)) { }
-    Value(double d) : v_(d) { }
-    Value(const char* s) : v_(std::string(s)) { }
-    Value(std::string s) : v_(std::move(s)) { }
-    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
-    Value(std::shared_ptr<T> o)
+    Value(Null)
+        : v_(Null {})
+    {
+    }
+    Value(std::nullptr_t)
+        : v_(Null {})
+    {
+    }
+    Value(bool b)
+        : v_(b)
+    {
+    }
+    Value(int i)
+        : v_(int32_t(i))
+    {
+    }
+    Value(double d)
+        : v_(d)
+    {
+    }
+    Value(const char* s)
+        : v_(std::string(s))
+    {
+    }
+    Value(std::string s)
+        : v_(std::move(s))
+    {
+    }
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>> Value(std::shared_ptr<T> o)
     {
         if (o)
             v_ = std::shared_ptr<Object>(std::move(o));
         else
-            v_ = Null{};
+            v_ = Null {};
     }
 
     bool isUndefined() const { return std::holds_alternative<Undefined>(v_); }
@@ -57,11 +77,7 @@ public:
     // The object held, or null for any other kind of value.
     const std::shared_ptr<Object>& object() const;
     // The object held as T, or null if there is none or it is no T.
-    template <class T>
-    std::shared_ptr<T> as() const
-    {
-        return std::dynamic_pointer_cast<T>(object());
-    }
+    template <class T> std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(object()); }
 
     // Direct access for code that has checked the kind.
     bool boolean() const { return std::get<bool>(v_); }
@@ -91,4 +107,4 @@ Value increment(const Value& v);
 std::string numberToString(double d);
 double stringToNumber(const std::string& s);
 
-}  // namespace rt
+} // namespace rt

@@ -21,12 +21,18 @@ void BitReader::need(size_t count) const
 {
     if (count > remaining())
         fail("unexpected end of data (" + std::to_string(count) + " bytes needed, "
-             + std::to_string(remaining()) + " left)");
+            + std::to_string(remaining()) + " left)");
 }
 
-size_t BitReader::remaining() const { return bytes_.size() - position(); }
+size_t BitReader::remaining() const
+{
+    return bytes_.size() - position();
+}
 
-size_t BitReader::position() const { return pos_ + (bitPos_ ? 1 : 0); }
+size_t BitReader::position() const
+{
+    return pos_ + (bitPos_ ? 1 : 0);
+}
 
 void BitReader::align()
 {
@@ -101,7 +107,10 @@ uint32_t BitReader::u32()
     return value;
 }
 
-int16_t BitReader::s16() { return static_cast<int16_t>(u16()); }
+int16_t BitReader::s16()
+{
+    return static_cast<int16_t>(u16());
+}
 
 uint32_t BitReader::encodedU32()
 {
@@ -127,7 +136,7 @@ std::string BitReader::string()
 {
     alignAndMark();
     auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    auto end = std::find(begin, bytes_.end(), uint8_t{0});
+    auto end = std::find(begin, bytes_.end(), uint8_t { 0 });
     if (end == bytes_.end())
         fail("unterminated string");
     std::string value(begin, end);
@@ -166,4 +175,4 @@ void BitReader::expectEnd()
         fail(std::to_string(remaining()) + " unexpected bytes at the end");
 }
 
-}  // namespace swf
+} // namespace swf

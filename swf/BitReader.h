@@ -24,9 +24,9 @@ public:
     const std::string& context() const { return context_; }
     void setContext(std::string context) { context_ = std::move(context); }
 
-    uint32_t ub(unsigned bits);  // at most 32 bits
-    int32_t sb(unsigned bits);   // at most 32 bits; 0 bits read as 0
-    int32_t fb(unsigned bits) { return sb(bits); }  // 16.16 fixed point, raw
+    uint32_t ub(unsigned bits); // at most 32 bits
+    int32_t sb(unsigned bits); // at most 32 bits; 0 bits read as 0
+    int32_t fb(unsigned bits) { return sb(bits); } // 16.16 fixed point, raw
     void align();
 
     uint8_t u8();
@@ -34,11 +34,11 @@ public:
     uint32_t u32();
     int16_t s16();
     uint32_t encodedU32();
-    uint16_t fixed8() { return u16(); }       // 8.8 fixed point, raw
-    int32_t fixed16() { return static_cast<int32_t>(u32()); }  // 16.16 fixed point, raw
-    uint16_t float16Bits() { return u16(); }  // half-precision float, raw bits
+    uint16_t fixed8() { return u16(); } // 8.8 fixed point, raw
+    int32_t fixed16() { return static_cast<int32_t>(u32()); } // 16.16 fixed point, raw
+    uint16_t float16Bits() { return u16(); } // half-precision float, raw bits
     float f32();
-    std::string string();  // null-terminated, raw bytes
+    std::string string(); // null-terminated, raw bytes
     std::span<const uint8_t> bytes(size_t count);
     std::span<const uint8_t> rest() { return bytes(remaining()); }
 
@@ -62,13 +62,12 @@ private:
     void need(size_t bytes) const;
     void alignAndMark();
 
-
     std::span<const uint8_t> bytes_;
     size_t fileOffset_;
     std::string context_;
     size_t pos_ = 0;
-    unsigned bitPos_ = 0;  // bits of bytes_[pos_] already read
+    unsigned bitPos_ = 0; // bits of bytes_[pos_] already read
     size_t fieldStart_ = 0;
 };
 
-}  // namespace swf
+} // namespace swf

@@ -7,7 +7,10 @@
 
 namespace swf {
 
-unsigned BitWriter::ubBits(uint32_t value) { return static_cast<unsigned>(std::bit_width(value)); }
+unsigned BitWriter::ubBits(uint32_t value)
+{
+    return static_cast<unsigned>(std::bit_width(value));
+}
 
 unsigned BitWriter::sbBits(int32_t value)
 {
@@ -20,8 +23,8 @@ unsigned BitWriter::sbBits(int32_t value)
 void BitWriter::ub(uint32_t value, unsigned bits)
 {
     if (bits > 32 || (bits < 32 && value >> bits))
-        throw std::invalid_argument("value " + std::to_string(value) + " does not fit in "
-                                    + std::to_string(bits) + " bits");
+        throw std::invalid_argument(
+            "value " + std::to_string(value) + " does not fit in " + std::to_string(bits) + " bits");
     while (bits) {
         if (bitPos_ == 0)
             data_.push_back(0);
@@ -36,13 +39,16 @@ void BitWriter::ub(uint32_t value, unsigned bits)
 void BitWriter::sb(int32_t value, unsigned bits)
 {
     if (sbBits(value) > bits)
-        throw std::invalid_argument("value " + std::to_string(value) + " does not fit in "
-                                    + std::to_string(bits) + " signed bits");
+        throw std::invalid_argument(
+            "value " + std::to_string(value) + " does not fit in " + std::to_string(bits) + " signed bits");
     uint32_t raw = static_cast<uint32_t>(value);
     ub(bits < 32 ? raw & ((1u << bits) - 1) : raw, bits);
 }
 
-void BitWriter::align() { bitPos_ = 0; }
+void BitWriter::align()
+{
+    bitPos_ = 0;
+}
 
 void BitWriter::u8(uint8_t value)
 {
@@ -93,4 +99,4 @@ void BitWriter::bytes(std::span<const uint8_t> data)
     data_.insert(data_.end(), data.begin(), data.end());
 }
 
-}  // namespace swf
+} // namespace swf

@@ -16,7 +16,7 @@ class BitWriter {
 public:
     void ub(uint32_t value, unsigned bits);
     void sb(int32_t value, unsigned bits);
-    void fb(int32_t value, unsigned bits) { sb(value, bits); }  // 16.16 fixed point, raw
+    void fb(int32_t value, unsigned bits) { sb(value, bits); } // 16.16 fixed point, raw
     void align();
 
     // Aligned writes, little-endian; each aligns first.
@@ -28,7 +28,7 @@ public:
     void fixed8(uint16_t raw) { u16(raw); }
     void float16Bits(uint16_t raw) { u16(raw); }
     void f32(float value);
-    void string(const std::string& value);  // adds the terminating null
+    void string(const std::string& value); // adds the terminating null
     void bytes(std::span<const uint8_t> data);
 
     size_t size() const { return data_.size(); }
@@ -40,7 +40,7 @@ public:
 
 private:
     std::vector<uint8_t> data_;
-    unsigned bitPos_ = 0;  // bits of the last byte already written
+    unsigned bitPos_ = 0; // bits of the last byte already written
 };
 
-}  // namespace swf
+} // namespace swf

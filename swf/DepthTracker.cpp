@@ -21,4 +21,4 @@ void DepthTracker::remove(BitReader& r, uint16_t depth)
         r.fail("depth " + std::to_string(depth) + " is empty; nothing to remove");
 }
 
-}  // namespace swf
+} // namespace swf

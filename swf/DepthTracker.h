@@ -22,4 +22,4 @@ private:
     std::set<uint16_t> occupied_;
 };
 
-}  // namespace swf
+} // namespace swf

@@ -4,17 +4,15 @@ namespace swf {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
+template <class... Fs> struct Overloaded : Fs... {
     using Fs::operator()...;
 };
 // clang 14 does not deduce aggregate template arguments by itself.
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 std::optional<ControlTag> asControlTag(const Tag& tag)
 {
-    return std::visit(Overloaded{
+    return std::visit(Overloaded {
                           [](const PlaceObject2& t) -> std::optional<ControlTag> { return t; },
                           [](const RemoveObject2& t) -> std::optional<ControlTag> { return t; },
                           [](const FrameLabel& t) -> std::optional<ControlTag> { return t; },
@@ -22,12 +20,12 @@ std::optional<ControlTag> asControlTag(const Tag& tag)
                           [](const SoundStreamHead& t) -> std::optional<ControlTag> { return t; },
                           [](const auto&) -> std::optional<ControlTag> { return std::nullopt; },
                       },
-                      tag);
+        tag);
 }
 
 std::optional<uint16_t> characterId(const Tag& tag)
 {
-    return std::visit(Overloaded{
+    return std::visit(Overloaded {
                           [](const DefineShape& t) -> std::optional<uint16_t> { return t.id; },
                           [](const DefineBitsLossless& t) -> std::optional<uint16_t> { return t.id; },
                           [](const DefineSound& t) -> std::optional<uint16_t> { return t.id; },
@@ -36,17 +34,16 @@ std::optional<uint16_t> characterId(const Tag& tag)
                           [](const DefineSprite& t) -> std::optional<uint16_t> { return t.id; },
                           [](const auto&) -> std::optional<uint16_t> { return std::nullopt; },
                       },
-                      tag);
+        tag);
 }
 
-template <class T>
-const T* lookup(const std::map<uint16_t, const Tag*>& characters, uint16_t id)
+template <class T> const T* lookup(const std::map<uint16_t, const Tag*>& characters, uint16_t id)
 {
     auto it = characters.find(id);
     return it == characters.end() ? nullptr : std::get_if<T>(it->second);
 }
 
-}  // namespace
+} // namespace
 
 Timeline buildTimeline(const std::vector<ControlTag>& tags)
 {
@@ -55,7 +52,7 @@ Timeline buildTimeline(const std::vector<ControlTag>& tags)
     for (const ControlTag& tag : tags) {
         if (std::holds_alternative<ShowFrame>(tag)) {
             timeline.push_back(std::move(current));
-            current = Frame{};
+            current = Frame {};
         } else if (const auto* label = std::get_if<FrameLabel>(&tag)) {
             current.label = label->name;
             current.tags.push_back(&tag);
@@ -66,7 +63,8 @@ Timeline buildTimeline(const std::vector<ControlTag>& tags)
     return timeline;
 }
 
-Library::Library(const Movie& movie) : movie_(&movie)
+Library::Library(const Movie& movie)
+    : movie_(&movie)
 {
     for (const Tag& tag : movie.tags) {
         if (auto id = characterId(tag))
@@ -94,12 +92,30 @@ Library::Library(const Movie& movie) : movie_(&movie)
     }
 }
 
-const DefineShape* Library::shape(uint16_t id) const { return lookup<DefineShape>(characters_, id); }
-const DefineSprite* Library::sprite(uint16_t id) const { return lookup<DefineSprite>(characters_, id); }
-const DefineEditText* Library::editText(uint16_t id) const { return lookup<DefineEditText>(characters_, id); }
-const DefineFont3* Library::font(uint16_t id) const { return lookup<DefineFont3>(characters_, id); }
-const DefineBitsLossless* Library::bitmap(uint16_t id) const { return lookup<DefineBitsLossless>(characters_, id); }
-const DefineSound* Library::sound(uint16_t id) const { return lookup<DefineSound>(characters_, id); }
+const DefineShape* Library::shape(uint16_t id) const
+{
+    return lookup<DefineShape>(characters_, id);
+}
+const DefineSprite* Library::sprite(uint16_t id) const
+{
+    return lookup<DefineSprite>(characters_, id);
+}
+const DefineEditText* Library::editText(uint16_t id) const
+{
+    return lookup<DefineEditText>(characters_, id);
+}
+const DefineFont3* Library::font(uint16_t id) const
+{
+    return lookup<DefineFont3>(characters_, id);
+}
+const DefineBitsLossless* Library::bitmap(uint16_t id) const
+{
+    return lookup<DefineBitsLossless>(characters_, id);
+}
+const DefineSound* Library::sound(uint16_t id) const
+{
+    return lookup<DefineSound>(characters_, id);
+}
 
 const DefineFontAlignZones* Library::alignZones(uint16_t fontId) const
 {
@@ -126,4 +142,4 @@ const Timeline& Library::spriteTimeline(uint16_t id) const
     return it == sprites_.end() ? empty : it->second;
 }
 
-}  // namespace swf
+} // namespace swf

@@ -30,8 +30,8 @@ struct RGBA {
 // 2x3 affine matrix. Scale and rotate/skew are 16.16 fixed point; absent
 // means identity for that pair. Translation is in twips.
 struct Matrix {
-    std::optional<std::pair<int32_t, int32_t>> scale;       // scaleX, scaleY
-    std::optional<std::pair<int32_t, int32_t>> rotateSkew;  // rotateSkew0, rotateSkew1
+    std::optional<std::pair<int32_t, int32_t>> scale; // scaleX, scaleY
+    std::optional<std::pair<int32_t, int32_t>> rotateSkew; // rotateSkew0, rotateSkew1
     int32_t translateX = 0, translateY = 0;
     bool operator==(const Matrix&) const = default;
 
@@ -51,20 +51,29 @@ enum class FillType : uint8_t {
     NonSmoothedClippedBitmap = 0x43,
 };
 
-inline bool isBitmapFill(FillType t) { return (static_cast<uint8_t>(t) & 0x40) != 0; }
-inline bool isSmoothed(FillType t) { return (static_cast<uint8_t>(t) & 0x02) == 0; }
-inline bool isClipped(FillType t) { return (static_cast<uint8_t>(t) & 0x01) != 0; }
+inline bool isBitmapFill(FillType t)
+{
+    return (static_cast<uint8_t>(t) & 0x40) != 0;
+}
+inline bool isSmoothed(FillType t)
+{
+    return (static_cast<uint8_t>(t) & 0x02) == 0;
+}
+inline bool isClipped(FillType t)
+{
+    return (static_cast<uint8_t>(t) & 0x01) != 0;
+}
 
 struct FillStyle {
     FillType type = FillType::Solid;
-    RGBA color;              // Solid
-    uint16_t bitmapId = 0;   // bitmap fills
-    Matrix matrix;           // bitmap fills: bitmap pixels to shape twips
+    RGBA color; // Solid
+    uint16_t bitmapId = 0; // bitmap fills
+    Matrix matrix; // bitmap fills: bitmap pixels to shape twips
     bool operator==(const FillStyle&) const = default;
 };
 
 struct LineStyle {
-    uint16_t width = 0;  // twips
+    uint16_t width = 0; // twips
     RGBA color;
     bool operator==(const LineStyle&) const = default;
 };
@@ -77,9 +86,9 @@ struct Styles {
 
 // Style indices are 1-based into the current style arrays; 0 means none.
 struct StyleChange {
-    std::optional<std::pair<int32_t, int32_t>> moveTo;  // absolute, twips
+    std::optional<std::pair<int32_t, int32_t>> moveTo; // absolute, twips
     std::optional<uint32_t> fill0, fill1, line;
-    std::optional<Styles> newStyles;  // DefineShape2 and later
+    std::optional<Styles> newStyles; // DefineShape2 and later
     bool operator==(const StyleChange&) const = default;
 };
 
@@ -97,7 +106,7 @@ using ShapeRecord = std::variant<StyleChange, StraightEdge, CurvedEdge>;
 
 struct DefineShape {
     uint16_t id = 0;
-    int version = 1;  // 1, 2 or 3 (DefineShape, DefineShape2, DefineShape3)
+    int version = 1; // 1, 2 or 3 (DefineShape, DefineShape2, DefineShape3)
     Rect bounds;
     Styles styles;
     std::vector<ShapeRecord> records;
@@ -117,12 +126,12 @@ struct DefineBitsLossless {
 
 struct DefineSound {
     uint16_t id = 0;
-    uint8_t format = 2;      // 2 = MP3
-    uint8_t rate = 3;        // 0 = 5.5 kHz ... 3 = 44.1 kHz
+    uint8_t format = 2; // 2 = MP3
+    uint8_t rate = 3; // 0 = 5.5 kHz ... 3 = 44.1 kHz
     bool is16Bit = true;
     bool stereo = true;
     uint32_t sampleCount = 0;
-    std::vector<uint8_t> data;  // for MP3: SeekSamples (SI16), then the MP3 frames
+    std::vector<uint8_t> data; // for MP3: SeekSamples (SI16), then the MP3 frames
     bool operator==(const DefineSound&) const = default;
 };
 
@@ -135,7 +144,7 @@ struct KerningRecord {
 };
 
 struct FontLayout {
-    uint16_t ascent = 0, descent = 0;  // in EM units of 1024 * 20
+    uint16_t ascent = 0, descent = 0; // in EM units of 1024 * 20
     int16_t leading = 0;
     std::vector<int16_t> advances;
     std::vector<Rect> bounds;
@@ -149,25 +158,25 @@ struct DefineFont3 {
     uint16_t id = 0;
     bool shiftJIS = false, smallText = false, ansi = false, italic = false, bold = false;
     uint8_t languageCode = 0;
-    std::string name;  // raw bytes as stored
+    std::string name; // raw bytes as stored
     std::vector<std::vector<ShapeRecord>> glyphs;
-    std::vector<uint16_t> codes;  // UCS-2, ascending, one per glyph
+    std::vector<uint16_t> codes; // UCS-2, ascending, one per glyph
     std::optional<FontLayout> layout;
     bool operator==(const DefineFont3&) const = default;
 };
 
 struct AlignZone {
     // Each value is a half-precision float, kept as its raw bits.
-    uint16_t alignmentCoordinate[2] = {0, 0};
-    uint16_t range[2] = {0, 0};
+    uint16_t alignmentCoordinate[2] = { 0, 0 };
+    uint16_t range[2] = { 0, 0 };
     bool maskX = false, maskY = false;
     bool operator==(const AlignZone&) const = default;
 };
 
 struct DefineFontAlignZones {
     uint16_t fontId = 0;
-    uint8_t csmTableHint = 0;  // 0 thin, 1 medium, 2 thick
-    std::vector<AlignZone> zones;  // one per glyph
+    uint8_t csmTableHint = 0; // 0 thin, 1 medium, 2 thick
+    std::vector<AlignZone> zones; // one per glyph
     bool operator==(const DefineFontAlignZones&) const = default;
 };
 
@@ -186,13 +195,13 @@ struct DefineEditText {
     bool autoSize = false, noSelect = false, border = false, wasStatic = false;
     bool html = false, useOutlines = false;
     std::optional<uint16_t> fontId;
-    uint16_t fontHeight = 0;  // twips
+    uint16_t fontHeight = 0; // twips
     std::optional<RGBA> color;
     std::optional<uint16_t> maxLength;
     struct Layout {
         TextAlign align = TextAlign::Left;
         uint16_t leftMargin = 0, rightMargin = 0, indent = 0;
-        int16_t leading = 0;  // twips
+        int16_t leading = 0; // twips
         bool operator==(const Layout&) const = default;
     };
     std::optional<Layout> layout;
@@ -203,8 +212,8 @@ struct DefineEditText {
 
 struct CSMTextSettings {
     uint16_t textId = 0;
-    uint8_t useFlashType = 0;  // 1 = advanced anti-aliasing
-    uint8_t gridFit = 0;       // 0 none, 1 pixel, 2 subpixel
+    uint8_t useFlashType = 0; // 1 = advanced anti-aliasing
+    uint8_t gridFit = 0; // 0 none, 1 pixel, 2 subpixel
     float thickness = 0, sharpness = 0;
     bool operator==(const CSMTextSettings&) const = default;
 };
@@ -252,7 +261,7 @@ using ControlTag = std::variant<PlaceObject2, RemoveObject2, FrameLabel, ShowFra
 struct DefineSprite {
     uint16_t id = 0;
     uint16_t frameCount = 0;
-    std::vector<ControlTag> tags;  // without the closing End tag
+    std::vector<ControlTag> tags; // without the closing End tag
     bool operator==(const DefineSprite&) const = default;
 };
 
@@ -269,7 +278,7 @@ struct Metadata {
 };
 
 struct SetBackgroundColor {
-    RGBA color;  // alpha unused
+    RGBA color; // alpha unused
     bool operator==(const SetBackgroundColor&) const = default;
 };
 
@@ -295,16 +304,15 @@ struct SymbolClass {
     bool operator==(const SymbolClass&) const = default;
 };
 
-using Tag = std::variant<FileAttributes, Metadata, SetBackgroundColor, DefineSceneAndFrameLabelData,
-                         DoABC, SymbolClass, DefineShape, DefineBitsLossless, DefineSound, DefineFont3,
-                         DefineFontAlignZones, DefineFontName, DefineEditText, CSMTextSettings,
-                         DefineSprite, PlaceObject2, RemoveObject2, FrameLabel, ShowFrame,
-                         SoundStreamHead>;
+using Tag = std::variant<FileAttributes, Metadata, SetBackgroundColor, DefineSceneAndFrameLabelData, DoABC,
+    SymbolClass, DefineShape, DefineBitsLossless, DefineSound, DefineFont3, DefineFontAlignZones,
+    DefineFontName, DefineEditText, CSMTextSettings, DefineSprite, PlaceObject2, RemoveObject2, FrameLabel,
+    ShowFrame, SoundStreamHead>;
 
 struct Header {
     uint8_t version = 11;
     Rect frameSize;
-    uint16_t frameRate = 0x1800;  // 8.8 fixed point
+    uint16_t frameRate = 0x1800; // 8.8 fixed point
     uint16_t frameCount = 0;
     bool operator==(const Header&) const = default;
 };
@@ -326,7 +334,7 @@ Timeline buildTimeline(const std::vector<ControlTag>& tags);
 
 struct Movie {
     Header header;
-    std::vector<Tag> tags;  // file order, without the closing End tag
+    std::vector<Tag> tags; // file order, without the closing End tag
 
     bool operator==(const Movie& o) const { return header == o.header && tags == o.tags; }
 };
@@ -367,7 +375,7 @@ private:
     std::vector<ControlTag> mainTags_;
     Timeline main_;
     std::map<uint16_t, Timeline> sprites_;
-    RGBA background_{255, 255, 255, 255};
+    RGBA background_ { 255, 255, 255, 255 };
 };
 
-}  // namespace swf
+} // namespace swf

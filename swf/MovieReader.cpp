@@ -11,9 +11,12 @@ namespace {
 constexpr uint8_t kMinVersion = 9;
 constexpr uint8_t kMaxVersion = 50;
 
-std::string str(size_t n) { return std::to_string(n); }
+std::string str(size_t n)
+{
+    return std::to_string(n);
+}
 
-}  // namespace
+} // namespace
 
 Movie MovieReader::read()
 {
@@ -70,7 +73,7 @@ TagHeader MovieReader::nextTag(BitReader& r, const std::string& prefix)
     BitReader body = r.window(start, start + length);
     body.setContext(name);
     r.seek(start + length);
-    return {code, std::move(body)};
+    return { code, std::move(body) };
 }
 
 void MovieReader::define(BitReader& r, uint16_t id, CharacterKind kind)
@@ -99,13 +102,13 @@ void MovieReader::readTag(uint16_t code, BitReader& r, std::vector<Tag>& tags)
 {
     switch (static_cast<TagCode>(code)) {
     case TagCode::FileAttributes:
-        tags.push_back(FileAttributes{r.u32()});
+        tags.push_back(FileAttributes { r.u32() });
         return;
     case TagCode::Metadata:
-        tags.push_back(Metadata{r.string()});
+        tags.push_back(Metadata { r.string() });
         return;
     case TagCode::SetBackgroundColor:
-        tags.push_back(SetBackgroundColor{readRGB(r)});
+        tags.push_back(SetBackgroundColor { readRGB(r) });
         return;
     case TagCode::DefineSceneAndFrameLabelData:
         tags.push_back(readSceneAndFrameLabelData(r));
@@ -159,25 +162,25 @@ void MovieReader::readTag(uint16_t code, BitReader& r, std::vector<Tag>& tags)
         if (auto control = readControlTag(code, r, mainDepths_, std::nullopt))
             tags.push_back(std::visit([](auto& t) -> Tag { return std::move(t); }, *control));
         else
-            r.rest();  // a tag this game does not use
+            r.rest(); // a tag this game does not use
     }
 }
 
-std::optional<ControlTag> MovieReader::readControlTag(uint16_t code, BitReader& r, DepthTracker& depths,
-                                                      std::optional<uint16_t> sprite)
+std::optional<ControlTag> MovieReader::readControlTag(
+    uint16_t code, BitReader& r, DepthTracker& depths, std::optional<uint16_t> sprite)
 {
     switch (static_cast<TagCode>(code)) {
     case TagCode::PlaceObject2:
         return readPlaceObject2(r, depths, sprite);
     case TagCode::RemoveObject2: {
-        RemoveObject2 remove{r.u16()};
+        RemoveObject2 remove { r.u16() };
         depths.remove(r, remove.depth);
         return remove;
     }
     case TagCode::FrameLabel:
-        return FrameLabel{r.string()};
+        return FrameLabel { r.string() };
     case TagCode::ShowFrame:
-        return ShowFrame{};
+        return ShowFrame {};
     case TagCode::SoundStreamHead:
         return readSoundStreamHead(r, 1);
     case TagCode::SoundStreamHead2:
@@ -190,14 +193,14 @@ std::optional<ControlTag> MovieReader::readControlTag(uint16_t code, BitReader& 
 DefineSceneAndFrameLabelData MovieReader::readSceneAndFrameLabelData(BitReader& r)
 {
     DefineSceneAndFrameLabelData data;
-    for (auto* list : {&data.scenes, &data.frameLabels}) {
+    for (auto* list : { &data.scenes, &data.frameLabels }) {
         uint32_t count = r.encodedU32();
-        if (count > r.remaining() / 2)  // a number and a terminator at least
+        if (count > r.remaining() / 2) // a number and a terminator at least
             r.fail(str(count) + " entries do not fit in the tag");
         list->reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t frame = r.encodedU32();
-            list->push_back({frame, r.string()});
+            list->push_back({ frame, r.string() });
         }
     }
     return data;
@@ -212,7 +215,7 @@ SymbolClass MovieReader::readSymbolClass(BitReader& r)
     symbols.symbols.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t id = r.u16();
-        if (id != 0)  // 0 is the main timeline
+        if (id != 0) // 0 is the main timeline
             require(r, id, std::nullopt, "character");
         symbols.symbols.emplace_back(id, r.string());
     }
@@ -266,7 +269,8 @@ PlaceObject2 MovieReader::readPlaceObject2(BitReader& r, DepthTracker& depths, s
         auto it = characters_.find(id);
         if (it == characters_.end())
             r.fail("character " + str(id) + " is not defined");
-        if (it->second != CharacterKind::Shape && it->second != CharacterKind::EditText && it->second != CharacterKind::Sprite)
+        if (it->second != CharacterKind::Shape && it->second != CharacterKind::EditText
+            && it->second != CharacterKind::Sprite)
             r.fail("character " + str(id) + " cannot be placed");
         place.characterId = id;
     }
@@ -289,9 +293,9 @@ SoundStreamHead MovieReader::readSoundStreamHead(BitReader& r, int version)
     head.playbackFormat = r.u8();
     head.streamFormat = r.u8();
     head.sampleCount = r.u16();
-    if (head.streamFormat >> 4 == 2)  // MP3
+    if (head.streamFormat >> 4 == 2) // MP3
         head.latencySeek = r.s16();
     return head;
 }
 
-}  // namespace swf
+} // namespace swf

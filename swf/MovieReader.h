@@ -37,8 +37,8 @@ public:
 private:
     TagHeader nextTag(BitReader& r, const std::string& prefix);
     void readTag(uint16_t code, BitReader& r, std::vector<Tag>& tags);
-    std::optional<ControlTag> readControlTag(uint16_t code, BitReader& r, DepthTracker& depths,
-                                             std::optional<uint16_t> sprite);
+    std::optional<ControlTag> readControlTag(
+        uint16_t code, BitReader& r, DepthTracker& depths, std::optional<uint16_t> sprite);
 
     void define(BitReader& r, uint16_t id, CharacterKind kind);
     void require(BitReader& r, uint16_t id, std::optional<CharacterKind> kind, const char* what);
@@ -68,4 +68,4 @@ private:
     DepthTracker mainDepths_;
 };
 
-}  // namespace swf
+} // namespace swf

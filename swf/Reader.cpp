@@ -7,7 +7,10 @@
 
 namespace swf {
 
-Movie readMovie(std::span<const uint8_t> bytes) { return MovieReader(bytes).read(); }
+Movie readMovie(std::span<const uint8_t> bytes)
+{
+    return MovieReader(bytes).read();
+}
 
 Movie readMovieFile(const std::filesystem::path& path)
 {
@@ -20,4 +23,4 @@ Movie readMovieFile(const std::filesystem::path& path)
     return readMovie(bytes);
 }
 
-}  // namespace swf
+} // namespace swf

@@ -22,4 +22,4 @@ Movie readMovie(std::span<const uint8_t> bytes);
 // Reads a whole file; a file that cannot be opened is a ParseError too.
 Movie readMovieFile(const std::filesystem::path& path);
 
-}  // namespace swf
+} // namespace swf

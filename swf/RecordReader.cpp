@@ -6,8 +6,8 @@ namespace {
 
 // Smallest encodings, used to check a count against the bytes left before
 // anything is allocated for it.
-constexpr size_t kMinFillStyleBytes = 4;  // bitmap fill: type, id, one-byte matrix
-constexpr size_t kMinLineStyleBytes = 5;  // width and RGB
+constexpr size_t kMinFillStyleBytes = 4; // bitmap fill: type, id, one-byte matrix
+constexpr size_t kMinLineStyleBytes = 5; // width and RGB
 
 size_t readCount(BitReader& r, bool extended)
 {
@@ -46,10 +46,10 @@ void checkIndex(BitReader& r, const char* what, uint32_t index, size_t count)
 {
     if (index > count)
         r.fail(std::string(what) + " index " + std::to_string(index) + " out of range ("
-               + std::to_string(count) + " styles)");
+            + std::to_string(count) + " styles)");
 }
 
-}  // namespace
+} // namespace
 
 Rect readRect(BitReader& r)
 {
@@ -71,12 +71,12 @@ Matrix readMatrix(BitReader& r)
     if (r.ub(1)) {
         unsigned bits = r.ub(5);
         int32_t x = r.fb(bits);
-        m.scale = {x, r.fb(bits)};
+        m.scale = { x, r.fb(bits) };
     }
     if (r.ub(1)) {
         unsigned bits = r.ub(5);
         int32_t skew0 = r.fb(bits);
-        m.rotateSkew = {skew0, r.fb(bits)};
+        m.rotateSkew = { skew0, r.fb(bits) };
     }
     unsigned bits = r.ub(5);
     m.translateX = r.sb(bits);
@@ -124,8 +124,8 @@ Styles readStyles(BitReader& r, int version, const std::set<uint16_t>& bitmaps)
     return styles;
 }
 
-std::vector<ShapeRecord> readShapeRecords(BitReader& r, int version, const Styles& initial,
-                                          const std::set<uint16_t>& bitmaps)
+std::vector<ShapeRecord> readShapeRecords(
+    BitReader& r, int version, const Styles& initial, const std::set<uint16_t>& bitmaps)
 {
     size_t fillCount = initial.fills.size();
     size_t lineCount = initial.lines.size();
@@ -146,7 +146,7 @@ std::vector<ShapeRecord> readShapeRecords(BitReader& r, int version, const Style
             if (moveTo) {
                 unsigned bits = r.ub(5);
                 int32_t x = r.sb(bits);
-                change.moveTo = {x, r.sb(bits)};
+                change.moveTo = { x, r.sb(bits) };
             }
             if (fill0) {
                 change.fill0 = r.ub(fillBits);
@@ -196,4 +196,4 @@ std::vector<ShapeRecord> readShapeRecords(BitReader& r, int version, const Style
     return records;
 }
 
-}  // namespace swf
+} // namespace swf

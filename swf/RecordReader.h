@@ -15,7 +15,7 @@ constexpr int kGlyphShape = 0;
 
 Rect readRect(BitReader& r);
 Matrix readMatrix(BitReader& r);
-RGBA readRGB(BitReader& r);  // alpha 255
+RGBA readRGB(BitReader& r); // alpha 255
 RGBA readRGBA(BitReader& r);
 
 // Fill and line style arrays of a DefineShape of `version` (1 to 3). Bitmap
@@ -25,7 +25,7 @@ Styles readStyles(BitReader& r, int version, const std::set<uint16_t>& bitmaps);
 // NumFillBits, NumLineBits and the shape records up to the end record, then
 // aligns. Style indices are checked against the current arrays, starting
 // with `initial` (for glyphs: one fill, no lines).
-std::vector<ShapeRecord> readShapeRecords(BitReader& r, int version, const Styles& initial,
-                                          const std::set<uint16_t>& bitmaps);
+std::vector<ShapeRecord> readShapeRecords(
+    BitReader& r, int version, const Styles& initial, const std::set<uint16_t>& bitmaps);
 
-}  // namespace swf
+} // namespace swf

@@ -41,30 +41,30 @@ unsigned edgeBits(unsigned needed)
 
 void writeStraightEdge(BitWriter& w, const StraightEdge& edge)
 {
-    unsigned bits = edgeBits(signedBits({edge.dx, edge.dy}));
-    w.ub(1, 1);  // edge
-    w.ub(1, 1);  // straight
+    unsigned bits = edgeBits(signedBits({ edge.dx, edge.dy }));
+    w.ub(1, 1); // edge
+    w.ub(1, 1); // straight
     w.ub(bits - 2, 4);
     if (edge.dx != 0 && edge.dy != 0) {
-        w.ub(1, 1);  // general line
+        w.ub(1, 1); // general line
         w.sb(edge.dx, bits);
         w.sb(edge.dy, bits);
     } else if (edge.dx == 0 && edge.dy != 0) {
         w.ub(0, 1);
-        w.ub(1, 1);  // vertical
+        w.ub(1, 1); // vertical
         w.sb(edge.dy, bits);
     } else {
         w.ub(0, 1);
-        w.ub(0, 1);  // horizontal
+        w.ub(0, 1); // horizontal
         w.sb(edge.dx, bits);
     }
 }
 
 void writeCurvedEdge(BitWriter& w, const CurvedEdge& edge)
 {
-    unsigned bits = edgeBits(signedBits({edge.controlDx, edge.controlDy, edge.anchorDx, edge.anchorDy}));
-    w.ub(1, 1);  // edge
-    w.ub(0, 1);  // curved
+    unsigned bits = edgeBits(signedBits({ edge.controlDx, edge.controlDy, edge.anchorDx, edge.anchorDy }));
+    w.ub(1, 1); // edge
+    w.ub(0, 1); // curved
     w.ub(bits - 2, 4);
     w.sb(edge.controlDx, bits);
     w.sb(edge.controlDy, bits);
@@ -72,12 +72,12 @@ void writeCurvedEdge(BitWriter& w, const CurvedEdge& edge)
     w.sb(edge.anchorDy, bits);
 }
 
-}  // namespace
+} // namespace
 
 void writeRect(BitWriter& w, const Rect& rect)
 {
     w.align();
-    unsigned bits = signedBits({rect.xMin, rect.xMax, rect.yMin, rect.yMax});
+    unsigned bits = signedBits({ rect.xMin, rect.xMax, rect.yMin, rect.yMax });
     w.ub(bits, 5);
     w.sb(rect.xMin, bits);
     w.sb(rect.xMax, bits);
@@ -91,19 +91,19 @@ void writeMatrix(BitWriter& w, const Matrix& m)
     w.align();
     w.ub(m.scale.has_value(), 1);
     if (m.scale) {
-        unsigned bits = signedBits({m.scale->first, m.scale->second});
+        unsigned bits = signedBits({ m.scale->first, m.scale->second });
         w.ub(bits, 5);
         w.fb(m.scale->first, bits);
         w.fb(m.scale->second, bits);
     }
     w.ub(m.rotateSkew.has_value(), 1);
     if (m.rotateSkew) {
-        unsigned bits = signedBits({m.rotateSkew->first, m.rotateSkew->second});
+        unsigned bits = signedBits({ m.rotateSkew->first, m.rotateSkew->second });
         w.ub(bits, 5);
         w.fb(m.rotateSkew->first, bits);
         w.fb(m.rotateSkew->second, bits);
     }
-    unsigned bits = signedBits({m.translateX, m.translateY});
+    unsigned bits = signedBits({ m.translateX, m.translateY });
     w.ub(bits, 5);
     w.sb(m.translateX, bits);
     w.sb(m.translateY, bits);
@@ -147,8 +147,8 @@ void writeStyles(BitWriter& w, const Styles& styles, int version)
     }
 }
 
-void writeShapeRecords(BitWriter& w, const std::vector<ShapeRecord>& records, int version,
-                       const Styles& initial)
+void writeShapeRecords(
+    BitWriter& w, const std::vector<ShapeRecord>& records, int version, const Styles& initial)
 {
     unsigned fillBits = BitWriter::ubBits(static_cast<uint32_t>(initial.fills.size()));
     unsigned lineBits = BitWriter::ubBits(static_cast<uint32_t>(initial.lines.size()));
@@ -170,14 +170,14 @@ void writeShapeRecords(BitWriter& w, const std::vector<ShapeRecord>& records, in
             throw std::invalid_argument("a style change that changes nothing reads as the end of the shape");
         if (newStyles && version < 2)
             throw std::invalid_argument("new styles need DefineShape2 or later");
-        w.ub(0, 1);  // not an edge
+        w.ub(0, 1); // not an edge
         w.ub(newStyles, 1);
         w.ub(change.line.has_value(), 1);
         w.ub(change.fill1.has_value(), 1);
         w.ub(change.fill0.has_value(), 1);
         w.ub(change.moveTo.has_value(), 1);
         if (change.moveTo) {
-            unsigned bits = signedBits({change.moveTo->first, change.moveTo->second});
+            unsigned bits = signedBits({ change.moveTo->first, change.moveTo->second });
             w.ub(bits, 5);
             w.sb(change.moveTo->first, bits);
             w.sb(change.moveTo->second, bits);
@@ -196,8 +196,8 @@ void writeShapeRecords(BitWriter& w, const std::vector<ShapeRecord>& records, in
             w.ub(lineBits, 4);
         }
     }
-    w.ub(0, 6);  // end record
+    w.ub(0, 6); // end record
     w.align();
 }
 
-}  // namespace swf
+} // namespace swf

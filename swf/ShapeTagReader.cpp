@@ -12,9 +12,12 @@ constexpr size_t kMaxInflateRatio = 1032;
 // The player's own limit on a bitmap's size.
 constexpr size_t kMaxPixels = 0xFFFFFF;
 
-std::string str(size_t n) { return std::to_string(n); }
+std::string str(size_t n)
+{
+    return std::to_string(n);
+}
 
-}  // namespace
+} // namespace
 
 DefineShape MovieReader::readDefineShape(BitReader& r, int version)
 {
@@ -38,18 +41,18 @@ DefineBitsLossless MovieReader::readDefineBitsLossless2(BitReader& r)
         r.fail("bitmap format " + str(format) + " not supported (only 5, 32-bit ARGB)");
     bitmap.width = r.u16();
     bitmap.height = r.u16();
-    size_t pixels = size_t{bitmap.width} * bitmap.height;
+    size_t pixels = size_t { bitmap.width } * bitmap.height;
     if (pixels > kMaxPixels)
         r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels are more than a bitmap may hold");
     auto stream = r.rest();
     if (pixels * 4 > stream.size() * kMaxInflateRatio)
         r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels cannot come from " + str(stream.size())
-               + " bytes of zlib data");
+            + " bytes of zlib data");
     auto bytes = inflateExactly(r, stream, pixels * 4);
     bitmap.argb.resize(pixels);
     for (size_t i = 0; i < pixels; ++i) {
         const uint8_t* p = &bytes[i * 4];
-        bitmap.argb[i] = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+        bitmap.argb[i] = uint32_t { p[0] } << 24 | uint32_t { p[1] } << 16 | uint32_t { p[2] } << 8 | p[3];
     }
     bitmaps_.insert(bitmap.id);
     return bitmap;
@@ -70,4 +73,4 @@ DefineSound MovieReader::readDefineSound(BitReader& r)
     return sound;
 }
 
-}  // namespace swf
+} // namespace swf

@@ -37,4 +37,4 @@ enum class TagCode : uint16_t {
 // The tag's name ("DefineShape"), or "Tag <code>" for one we do not know.
 std::string tagName(uint16_t code);
 
-}  // namespace swf
+} // namespace swf

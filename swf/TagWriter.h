@@ -21,4 +21,4 @@ void write(BitWriter& out, const DefineFontName& tag);
 void write(BitWriter& out, const DefineEditText& tag);
 void write(BitWriter& out, const CSMTextSettings& tag);
 
-}  // namespace swf
+} // namespace swf

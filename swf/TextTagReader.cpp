@@ -6,9 +6,12 @@ namespace swf {
 
 namespace {
 
-std::string str(size_t n) { return std::to_string(n); }
+std::string str(size_t n)
+{
+    return std::to_string(n);
+}
 
-}  // namespace
+} // namespace
 
 DefineFont3 MovieReader::readDefineFont3(BitReader& r)
 {
@@ -33,7 +36,7 @@ DefineFont3 MovieReader::readDefineFont3(BitReader& r)
     size_t tableSize = (glyphs + 1) * offsetSize;
     if (tableSize > r.remaining())
         r.fail(str(glyphs) + " glyphs need an offset table longer than the tag");
-    std::vector<uint32_t> offsets(glyphs + 1);  // the last one is the code table's
+    std::vector<uint32_t> offsets(glyphs + 1); // the last one is the code table's
     for (uint32_t& offset : offsets)
         offset = wideOffsets ? r.u32() : r.u16();
 
@@ -69,7 +72,7 @@ FontLayout MovieReader::readFontLayout(BitReader& r, size_t glyphs, bool wideCod
     layout.ascent = r.u16();
     layout.descent = r.u16();
     layout.leading = r.s16();
-    if (glyphs * 3 > r.remaining())  // an advance and a one-byte rectangle each
+    if (glyphs * 3 > r.remaining()) // an advance and a one-byte rectangle each
         r.fail("layout of " + str(glyphs) + " glyphs runs past the end");
     layout.advances.reserve(glyphs);
     for (size_t i = 0; i < glyphs; ++i)
@@ -113,8 +116,8 @@ DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
         zones.zones.push_back(zone);
     }
     if (zones.zones.size() != fontGlyphs_[zones.fontId])
-        r.fail(str(zones.zones.size()) + " zones for a font of " + str(fontGlyphs_[zones.fontId])
-               + " glyphs");
+        r.fail(
+            str(zones.zones.size()) + " zones for a font of " + str(fontGlyphs_[zones.fontId]) + " glyphs");
     return zones;
 }
 
@@ -191,4 +194,4 @@ CSMTextSettings MovieReader::readCSMTextSettings(BitReader& r)
     return settings;
 }
 
-}  // namespace swf
+} // namespace swf

@@ -13,7 +13,7 @@ void checkSize(size_t size, size_t expected, const char* what)
 {
     if (size != expected)
         throw std::invalid_argument(std::string(what) + ": " + std::to_string(size) + " entries for "
-                                    + std::to_string(expected) + " glyphs");
+            + std::to_string(expected) + " glyphs");
 }
 
 void writeFontLayout(BitWriter& w, const FontLayout& layout, size_t glyphs)
@@ -35,7 +35,7 @@ void writeFontLayout(BitWriter& w, const FontLayout& layout, size_t glyphs)
     }
 }
 
-}  // namespace
+} // namespace
 
 void write(BitWriter& out, const DefineFont3& tag)
 {
@@ -47,7 +47,7 @@ void write(BitWriter& out, const DefineFont3& tag)
     Styles glyphStyles;
     glyphStyles.fills.resize(1);
     BitWriter shapes;
-    std::vector<size_t> offsets;  // within `shapes`
+    std::vector<size_t> offsets; // within `shapes`
     for (const auto& glyph : tag.glyphs) {
         offsets.push_back(shapes.size());
         writeShapeRecords(shapes, glyph, kGlyphShape, glyphStyles);
@@ -64,12 +64,12 @@ void write(BitWriter& out, const DefineFont3& tag)
     w.ub(tag.smallText, 1);
     w.ub(tag.ansi, 1);
     w.ub(wideOffsets, 1);
-    w.ub(1, 1);  // wide codes
+    w.ub(1, 1); // wide codes
     w.ub(tag.italic, 1);
     w.ub(tag.bold, 1);
     w.u8(tag.languageCode);
     w.u8(static_cast<uint8_t>(tag.name.size()));
-    w.bytes({reinterpret_cast<const uint8_t*>(tag.name.data()), tag.name.size()});
+    w.bytes({ reinterpret_cast<const uint8_t*>(tag.name.data()), tag.name.size() });
     w.u16(static_cast<uint16_t>(glyphs));
     for (size_t offset : offsets) {
         if (wideOffsets)
@@ -118,10 +118,10 @@ void write(BitWriter& out, const DefineEditText& tag)
     BitWriter w;
     w.u16(tag.id);
     writeRect(w, tag.bounds);
-    for (bool flag : {tag.initialText.has_value(), tag.wordWrap, tag.multiline, tag.password, tag.readOnly,
-                      tag.color.has_value(), tag.maxLength.has_value(), tag.fontId.has_value(),
-                      false /* font class */, tag.autoSize, tag.layout.has_value(), tag.noSelect, tag.border,
-                      tag.wasStatic, tag.html, tag.useOutlines})
+    for (bool flag : { tag.initialText.has_value(), tag.wordWrap, tag.multiline, tag.password, tag.readOnly,
+             tag.color.has_value(), tag.maxLength.has_value(), tag.fontId.has_value(), false /* font class */,
+             tag.autoSize, tag.layout.has_value(), tag.noSelect, tag.border, tag.wasStatic, tag.html,
+             tag.useOutlines })
         w.ub(flag, 1);
     if (tag.fontId) {
         w.u16(*tag.fontId);
@@ -157,4 +157,4 @@ void write(BitWriter& out, const CSMTextSettings& tag)
     writeTag(out, TagCode::CSMTextSettings, w);
 }
 
-}  // namespace swf
+} // namespace swf

@@ -57,7 +57,7 @@ void write(BitWriter& out, const SetBackgroundColor& tag)
 void write(BitWriter& out, const DefineSceneAndFrameLabelData& tag)
 {
     BitWriter w;
-    for (const auto* list : {&tag.scenes, &tag.frameLabels}) {
+    for (const auto* list : { &tag.scenes, &tag.frameLabels }) {
         w.encodedU32(static_cast<uint32_t>(list->size()));
         for (const auto& entry : *list) {
             w.encodedU32(entry.frame);
@@ -89,7 +89,7 @@ void write(BitWriter& out, const SymbolClass& tag)
 
 void write(BitWriter& out, const DefineShape& tag)
 {
-    static const TagCode codes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3};
+    static const TagCode codes[] = { TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3 };
     if (tag.version < 1 || tag.version > 3)
         throw std::invalid_argument("DefineShape version " + std::to_string(tag.version));
     BitWriter w;
@@ -102,19 +102,18 @@ void write(BitWriter& out, const DefineShape& tag)
 
 void write(BitWriter& out, const DefineBitsLossless& tag)
 {
-    size_t pixels = size_t{tag.width} * tag.height;
+    size_t pixels = size_t { tag.width } * tag.height;
     if (tag.argb.size() != pixels)
         throw std::invalid_argument("bitmap " + std::to_string(tag.id) + " has "
-                                    + std::to_string(tag.argb.size()) + " of its " + std::to_string(pixels)
-                                    + " pixels");
+            + std::to_string(tag.argb.size()) + " of its " + std::to_string(pixels) + " pixels");
     std::vector<uint8_t> bytes;
     bytes.reserve(pixels * 4);
     for (uint32_t argb : tag.argb)
-        for (int shift : {24, 16, 8, 0})
+        for (int shift : { 24, 16, 8, 0 })
             bytes.push_back(static_cast<uint8_t>(argb >> shift));
     BitWriter w;
     w.u16(tag.id);
-    w.u8(5);  // 32-bit ARGB
+    w.u8(5); // 32-bit ARGB
     w.u16(tag.width);
     w.u16(tag.height);
     w.bytes(deflate(bytes));
@@ -137,11 +136,11 @@ void write(BitWriter& out, const DefineSound& tag)
 void write(BitWriter& out, const PlaceObject2& tag)
 {
     BitWriter w;
-    w.ub(0, 1);  // clip actions
+    w.ub(0, 1); // clip actions
     w.ub(tag.clipDepth.has_value(), 1);
     w.ub(tag.name.has_value(), 1);
     w.ub(tag.ratio.has_value(), 1);
-    w.ub(0, 1);  // colour transform
+    w.ub(0, 1); // colour transform
     w.ub(tag.matrix.has_value(), 1);
     w.ub(tag.characterId.has_value(), 1);
     w.ub(tag.move, 1);
@@ -173,7 +172,10 @@ void write(BitWriter& out, const FrameLabel& tag)
     writeTag(out, TagCode::FrameLabel, w);
 }
 
-void write(BitWriter& out, const ShowFrame&) { writeTag(out, TagCode::ShowFrame, BitWriter{}); }
+void write(BitWriter& out, const ShowFrame&)
+{
+    writeTag(out, TagCode::ShowFrame, BitWriter {});
+}
 
 void write(BitWriter& out, const SoundStreamHead& tag)
 {
@@ -183,7 +185,7 @@ void write(BitWriter& out, const SoundStreamHead& tag)
     w.u8(tag.playbackFormat);
     w.u8(tag.streamFormat);
     w.u16(tag.sampleCount);
-    if (tag.streamFormat >> 4 == 2)  // MP3
+    if (tag.streamFormat >> 4 == 2) // MP3
         w.s16(tag.latencySeek.value_or(0));
     writeTag(out, tag.version == 1 ? TagCode::SoundStreamHead : TagCode::SoundStreamHead2, w);
 }
@@ -195,23 +197,23 @@ void write(BitWriter& out, const DefineSprite& tag)
     w.u16(tag.frameCount);
     for (const ControlTag& control : tag.tags)
         std::visit([&](const auto& t) { write(w, t); }, control);
-    writeTag(w, TagCode::End, BitWriter{});
+    writeTag(w, TagCode::End, BitWriter {});
     writeTag(out, TagCode::DefineSprite, w);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> writeMovie(const Movie& movie)
 {
     BitWriter tags;
     for (const Tag& tag : movie.tags)
         std::visit([&](const auto& t) { write(tags, t); }, tag);
-    writeTag(tags, TagCode::End, BitWriter{});
+    writeTag(tags, TagCode::End, BitWriter {});
 
     BitWriter header;
-    header.bytes(std::vector<uint8_t>{'F', 'W', 'S'});
+    header.bytes(std::vector<uint8_t> { 'F', 'W', 'S' });
     header.u8(movie.header.version);
-    header.u32(0);  // file length, filled in below
+    header.u32(0); // file length, filled in below
     writeRect(header, movie.header.frameSize);
     header.fixed8(movie.header.frameRate);
     header.u16(movie.header.frameCount);
@@ -225,4 +227,4 @@ std::vector<uint8_t> writeMovie(const Movie& movie)
     return file;
 }
 
-}  // namespace swf
+} // namespace swf

@@ -17,4 +17,4 @@ namespace swf {
 
 std::vector<uint8_t> writeMovie(const Movie& movie);
 
-}  // namespace swf
+} // namespace swf

@@ -8,7 +8,7 @@ namespace swf {
 std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> stream, size_t size)
 {
     std::vector<uint8_t> out(size);
-    z_stream z{};
+    z_stream z {};
     if (inflateInit(&z) != Z_OK)
         r.fail("zlib cannot start");
     // zlib counts in uInt; the format's lengths are 32-bit, so both fit.
@@ -23,7 +23,7 @@ std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> strea
     if (status == Z_STREAM_END) {
         if (produced != size)
             r.fail("bitmap data inflates to " + std::to_string(produced) + " bytes instead of "
-                   + std::to_string(size));
+                + std::to_string(size));
         if (leftover)
             r.fail(std::to_string(leftover) + " bytes after the end of the zlib stream");
         return out;
@@ -47,4 +47,4 @@ std::vector<uint8_t> deflate(std::span<const uint8_t> data)
     return out;
 }
 
-}  // namespace swf
+} // namespace swf

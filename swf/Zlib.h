@@ -17,4 +17,4 @@ std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> strea
 // A zlib stream at a fixed level, so equal input gives equal bytes.
 std::vector<uint8_t> deflate(std::span<const uint8_t> data);
 
-}  // namespace swf
+} // namespace swf

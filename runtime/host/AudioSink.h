@@ -27,4 +27,4 @@ public:
     std::vector<uint16_t> plays;
 };
 
-}  // namespace rt::host
+} // namespace rt::host

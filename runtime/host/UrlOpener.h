@@ -19,4 +19,4 @@ public:
     std::vector<std::string> opened;
 };
 
-}  // namespace rt::host
+} // namespace rt::host

@@ -34,7 +34,7 @@ TEST(EventDispatcher, ABoundMethodIsOneListenerAddedOnceAndRemovedByEqualBinding
     a->addEventListener("x", rt::listener<&Listening::second>(a.get()));
     a->addEventListener("x", rt::listener<&Listening::first>(a.get()));
     a->addEventListener("x", rt::listener<&Listening::second>(a.get()));
-    a->addEventListener("x", rt::listener<&Listening::second>(b.get()));  // another instance: another listener
+    a->addEventListener("x", rt::listener<&Listening::second>(b.get())); // another instance: another listener
     EXPECT_EQ(a->listenerCount("x"), 3u);
 
     rt::Event event("x");
@@ -43,7 +43,7 @@ TEST(EventDispatcher, ABoundMethodIsOneListenerAddedOnceAndRemovedByEqualBinding
     EXPECT_EQ(b->calls, std::vector<std::string> { "second" });
 
     a->removeEventListener("x", rt::listener<&Listening::second>(a.get()));
-    a->removeEventListener("y", rt::listener<&Listening::first>(a.get()));  // other type: no effect
+    a->removeEventListener("y", rt::listener<&Listening::first>(a.get())); // other type: no effect
     EXPECT_EQ(a->listenerCount("x"), 2u);
 }
 
@@ -58,7 +58,7 @@ TEST(EventDispatcher, ANullReferenceEndsOnlyTheRunningHandler)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(a->calls, (std::vector<std::string> { "failing", "second" }));
     EXPECT_NE(err.find("Error #1009: Cannot access a property or method of a null object reference."),
-              std::string::npos);
+        std::string::npos);
 }
 
 // Stage: a 200x200 clip at (100, 100) holding a square shape, and a second
@@ -72,15 +72,16 @@ struct PointerFixture {
     PointerFixture()
     {
         swf::DefineSprite tile { 2, 1, { place(1, 1), swf::ShowFrame {} } };
-        movie.tags = { rectangle(1, 0, 0, 200, 200), tile,
-                       place(1, 2, 100, 100, std::nullopt, "low"), place(2, 2, 200, 100, std::nullopt, "high"),
-                       swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+        movie.tags = { rectangle(1, 0, 0, 200, 200), tile, place(1, 2, 100, 100, std::nullopt, "low"),
+            place(2, 2, 200, 100, std::nullopt, "high"), swf::SymbolClass { { { 0, "test.Root" } } },
+            swf::ShowFrame {} };
         registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
         rt::Host host;
         host.dataDirectory = "/nonexistent";
         player = std::make_unique<rt::Player>(movie, registry, host);
         player->start();
-        for (const char* type : { rt::MouseEvent::CLICK, rt::MouseEvent::MOUSE_OVER, rt::MouseEvent::MOUSE_OUT })
+        for (const char* type :
+            { rt::MouseEvent::CLICK, rt::MouseEvent::MOUSE_OVER, rt::MouseEvent::MOUSE_OUT })
             player->root()->addEventListener(type, rt::listener<&Listening::mouse>(watcher.get()));
     }
 };
@@ -101,9 +102,9 @@ TEST(Pointer, ClickNeedsPressAndReleaseOnOneObjectAndEventsBubble)
     f.player->pointerDown(150, 150);
     f.player->pointerUp(150, 150);
     f.player->pointerDown(150, 150);
-    f.player->pointerUp(250, 150);  // released elsewhere: no click
+    f.player->pointerUp(250, 150); // released elsewhere: no click
     EXPECT_EQ(f.watcher->calls,
-              (std::vector<std::string> { "mouseOver@low", "click@low", "mouseOut@low", "mouseOver@high" }));
+        (std::vector<std::string> { "mouseOver@low", "click@low", "mouseOut@low", "mouseOver@high" }));
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "runtime/Errors.h"
 #include "runtime/SharedObject.h"
+#include "runtime/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(SharedObject, AnUnreadableRecordIsSetAsideAndTheObjectStartsEmpty)
 TEST(SharedObject, ARecordThatCannotBeOpenedIsSetAsideToo)
 {
     TempDir dir;
-    fs::create_directory(dir.path / "vormo_Quindorra.json");  // in the way, and unreadable as a record
+    fs::create_directory(dir.path / "vormo_Quindorra.json"); // in the way, and unreadable as a record
     rt::LocalStorage storage(dir.path);
     testing::internal::CaptureStderr();
     auto so = storage.open("vormo_Quindorra");
@@ -179,4 +179,4 @@ TEST(SharedObject, AKillDuringFlushNeverLeavesATornRecord)
     }
 }
 
-}  // namespace
+} // namespace

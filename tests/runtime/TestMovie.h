@@ -46,8 +46,7 @@ inline swf::DefineEditText textField(uint16_t id, std::string text)
 }
 
 inline swf::PlaceObject2 place(uint16_t depth, uint16_t character, double x = 0, double y = 0,
-                               std::optional<uint16_t> ratio = std::nullopt,
-                               std::optional<std::string> name = std::nullopt)
+    std::optional<uint16_t> ratio = std::nullopt, std::optional<std::string> name = std::nullopt)
 {
     swf::PlaceObject2 p;
     p.depth = depth;
@@ -87,7 +86,7 @@ public:
                               } } });
         }
     }
-    std::vector<int> entered;  // frame numbers, counted from 1
+    std::vector<int> entered; // frame numbers, counted from 1
 };
 
-}  // namespace testmovie
+} // namespace testmovie

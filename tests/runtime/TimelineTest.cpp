@@ -17,17 +17,16 @@ public:
     Root()
     {
         addFrameScript({ { 0, [this] { log.emplace_back(1, rt::Player::current()->now()); } },
-                         { 1, [this] { log.emplace_back(2, rt::Player::current()->now()); } },
-                         { 2,
-                           [this] {
-                               log.emplace_back(3, rt::Player::current()->now());
-                               stop();
-                           } } });
+            { 1, [this] { log.emplace_back(2, rt::Player::current()->now()); } },
+            { 2, [this] {
+                 log.emplace_back(3, rt::Player::current()->now());
+                 stop();
+             } } });
     }
     static const rt::Members<Root>& members()
     {
         static const rt::Members<Root> table { rt::Members<Root>::field("field", &Root::field),
-                                               rt::Members<Root>::field("clip", &Root::clip) };
+            rt::Members<Root>::field("clip", &Root::clip) };
         return table;
     }
     RT_MEMBERS_BY_NAME(Root, rt::MovieClip)
@@ -42,7 +41,8 @@ struct Fixture {
     rt::ClassRegistry registry;
     std::unique_ptr<rt::Player> player;
 
-    Fixture(swf::Movie m, std::vector<int> clipStops = { 0 }) : movie(std::move(m))
+    Fixture(swf::Movie m, std::vector<int> clipStops = { 0 })
+        : movie(std::move(m))
     {
         registry.addClip("test.Root", [] { return rt::make<Root>(); });
         registry.addClip("test.Clip", [clipStops] { return rt::make<RecordingClip>(clipStops); });
@@ -93,7 +93,7 @@ TEST(Timeline, MainFramesFollowOneFrameApartFromStart)
 TEST(Timeline, GotoRunsTheTargetScriptInsideTheCallAndNothingForTheCurrentFrame)
 {
     Fixture f(screens(18), { 0 });
-    f.player->advanceBy(100);  // frame 3, at rest
+    f.player->advanceBy(100); // frame 3, at rest
     RecordingClip& clip = f.clip();
     clip.entered.clear();
     clip.gotoAndStop(5);
@@ -114,13 +114,13 @@ TEST(Timeline, GotoAndPlayFrameOneStartsAClipAtRestAndStopsAnAnimatingOne)
     ASSERT_EQ(clip.entered, std::vector<int> { 1 });
     ASSERT_FALSE(clip.isPlaying());
 
-    clip.gotoAndPlay(1);  // at rest on frame 1: no script, just playing
+    clip.gotoAndPlay(1); // at rest on frame 1: no script, just playing
     EXPECT_EQ(clip.entered, std::vector<int> { 1 });
     EXPECT_TRUE(clip.isPlaying());
 
-    f.player->advanceBy(1000.0 * 4 / 24);  // on frame 5
+    f.player->advanceBy(1000.0 * 4 / 24); // on frame 5
     EXPECT_EQ(clip.currentFrame(), 5);
-    clip.gotoAndPlay(1);  // frame 1's stop wins
+    clip.gotoAndPlay(1); // frame 1's stop wins
     EXPECT_EQ(clip.currentFrame(), 1);
     EXPECT_FALSE(clip.isPlaying());
     EXPECT_EQ(clip.entered.back(), 1);
@@ -182,4 +182,4 @@ TEST(Timeline, AScriptMovedObjectKeepsItsPlaceWhileItsPlacementStands)
     EXPECT_EQ(f.root().childAtDepth(1)->y(), 1000);
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,7 @@ TEST(Timer, TicksOneDelayAfterStartThenEveryDelayWithoutDrift)
     auto timer = rt::make<rt::Timer>(2400, 0);
     timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Ticking::onTick>(&f.root()));
     timer->start();
-    timer->start();  // running: unchanged
+    timer->start(); // running: unchanged
     f.player->advanceBy(2400 * 100);
     ASSERT_EQ(f.root().ticks.size(), 100u);
     EXPECT_EQ(f.root().ticks.front(), rt::ticksFromMs(10 + 2400));
@@ -102,7 +102,7 @@ TEST(Timer, AStallIsAPauseNotABurst)
     EXPECT_TRUE(f.root().ticks.empty());
     f.player->advanceBy(400);
     EXPECT_EQ(f.root().ticks.size(), 1u);
-    EXPECT_EQ(f.player->framesRun(), frames + 9);  // whole frame intervals in the 400 ms after the pause
+    EXPECT_EQ(f.player->framesRun(), frames + 9); // whole frame intervals in the 400 ms after the pause
 }
 
-}  // namespace
+} // namespace

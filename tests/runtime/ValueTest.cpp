@@ -1,6 +1,6 @@
+#include "runtime/Value.h"
 #include "runtime/Array.h"
 #include "runtime/Errors.h"
-#include "runtime/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ struct Sample {
     const char* label;
     Value value;
     bool boolean;
-    double number;  // NaN where the conversion gives NaN
+    double number; // NaN where the conversion gives NaN
     const char* text;
 };
 
@@ -50,7 +50,8 @@ std::vector<Sample> samples()
         { "\"1e400\"", "1e400", true, INFINITY, "1e400" },
         { "\"1e400x\"", "1e400x", true, NAN, "1e400x" },
         { "\" 0x1A \"", " 0x1A ", true, 26, " 0x1A " },
-        { "\"0x1 followed by 16 zeros\"", "0x10000000000000000", true, 18446744073709551616.0, "0x10000000000000000" },
+        { "\"0x1 followed by 16 zeros\"", "0x10000000000000000", true, 18446744073709551616.0,
+            "0x10000000000000000" },
         { "\"0x1G\"", "0x1G", true, NAN, "0x1G" },
         { "array", Value(object), true, 0, "" },
     };
@@ -79,7 +80,7 @@ TEST(Value, ComparesAsThePlatformDoes)
         { Value(), Value(), true, true, false },
         { Value(), rt::Null {}, true, false, false },
         { Value(), 0, false, false, false },
-        { rt::Null {}, 0, false, false, false },  // null is 0 only for less-than
+        { rt::Null {}, 0, false, false, false }, // null is 0 only for less-than
         { rt::Null {}, 1, false, false, true },
         { 3, 3.0, true, true, false },
         { 3, "3", true, false, false },
@@ -90,9 +91,9 @@ TEST(Value, ComparesAsThePlatformDoes)
         { "See", "See", true, true, false },
         { "See", "Repeat", false, false, false },
         { -1, 0, false, false, true },
-        { 0, Value(), false, false, false },  // undefined is NaN: never less, never greater
+        { 0, Value(), false, false, false }, // undefined is NaN: never less, never greater
         { Value(), 0, false, false, false },
-        { "2", 10, false, false, true },  // strings compare as numbers
+        { "2", 10, false, false, true }, // strings compare as numbers
         { 1.5, 1, false, false, false },
     };
     for (const Case& c : cases) {
@@ -140,4 +141,4 @@ TEST(Array, IndexingNullOrUndefinedRaisesTheRuntimeError)
     EXPECT_THROW(Value().index(0), rt::ScriptError);
 }
 
-}  // namespace
+} // namespace

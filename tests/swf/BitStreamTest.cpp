@@ -7,7 +7,10 @@
 
 namespace {
 
-swf::BitReader readerOf(const std::vector<uint8_t>& bytes) { return swf::BitReader(bytes, 100, "Test"); }
+swf::BitReader readerOf(const std::vector<uint8_t>& bytes)
+{
+    return swf::BitReader(bytes, 100, "Test");
+}
 
 TEST(BitStream, FieldsComeBackAsWritten)
 {
@@ -18,10 +21,10 @@ TEST(BitStream, FieldsComeBackAsWritten)
     w.fb(0x7FFFFFFF, 32);
     w.ub(0xFFFFFFFF, 32);
     w.ub(0, 0);
-    w.u16(0xBEEF);  // aligns first
+    w.u16(0xBEEF); // aligns first
     w.u32(0x01020304);
     w.s16(-2);
-    for (uint32_t v : {0u, 127u, 128u, 16383u, 16384u, 0xFFFFFFFFu})
+    for (uint32_t v : { 0u, 127u, 128u, 16383u, 16384u, 0xFFFFFFFFu })
         w.encodedU32(v);
     w.string("Рекорд:");
     w.f32(-0.5f);
@@ -38,7 +41,7 @@ TEST(BitStream, FieldsComeBackAsWritten)
     EXPECT_EQ(r.u16(), 0xBEEF);
     EXPECT_EQ(r.u32(), 0x01020304u);
     EXPECT_EQ(r.s16(), -2);
-    for (uint32_t v : {0u, 127u, 128u, 16383u, 16384u, 0xFFFFFFFFu})
+    for (uint32_t v : { 0u, 127u, 128u, 16383u, 16384u, 0xFFFFFFFFu })
         EXPECT_EQ(r.encodedU32(), v);
     EXPECT_EQ(r.string(), "Рекорд:");
     EXPECT_EQ(r.f32(), -0.5f);
@@ -50,10 +53,10 @@ TEST(BitStream, BitsAreMostSignificantFirstAndIntegersLittleEndian)
 {
     swf::BitWriter w;
     w.ub(1, 1);
-    w.sb(-2, 3);  // 110
+    w.sb(-2, 3); // 110
     w.u16(0x1234);
-    w.encodedU32(300);  // 0xAC 0x02
-    EXPECT_EQ(w.data(), (std::vector<uint8_t>{0xE0, 0x34, 0x12, 0xAC, 0x02}));
+    w.encodedU32(300); // 0xAC 0x02
+    EXPECT_EQ(w.data(), (std::vector<uint8_t> { 0xE0, 0x34, 0x12, 0xAC, 0x02 }));
 }
 
 TEST(BitStream, FewestBits)
@@ -87,16 +90,17 @@ TEST(BitStream, ReadsPastTheEndFailWithContextAndOffset)
         std::string message;
     };
     std::vector<Case> cases = {
-        {{0xFF}, [](auto& r) { r.ub(9); }, "Test: bit field runs past the end of the data at byte 100"},
-        {{0xFF}, [](auto& r) { r.ub(1), r.u8(); },
-         "Test: unexpected end of data (1 bytes needed, 0 left) at byte 101"},
-        {{1, 2, 3}, [](auto& r) { r.u32(); },
-         "Test: unexpected end of data (4 bytes needed, 3 left) at byte 100"},
-        {{'a', 'b'}, [](auto& r) { r.string(); }, "Test: unterminated string at byte 100"},
-        {{0x80, 0x80, 0x80, 0x80, 0x80, 0}, [](auto& r) { r.encodedU32(); },
-         "Test: EncodedU32 longer than 5 bytes"},
-        {{1, 2}, [](auto& r) { r.u8(), r.expectEnd(); }, "Test: 1 unexpected bytes at the end at byte 101"},
-        {{1, 2}, [](auto& r) { r.window(1, 3); }, "Test: range 1 to 3 out of range"},
+        { { 0xFF }, [](auto& r) { r.ub(9); }, "Test: bit field runs past the end of the data at byte 100" },
+        { { 0xFF }, [](auto& r) { r.ub(1), r.u8(); },
+            "Test: unexpected end of data (1 bytes needed, 0 left) at byte 101" },
+        { { 1, 2, 3 }, [](auto& r) { r.u32(); },
+            "Test: unexpected end of data (4 bytes needed, 3 left) at byte 100" },
+        { { 'a', 'b' }, [](auto& r) { r.string(); }, "Test: unterminated string at byte 100" },
+        { { 0x80, 0x80, 0x80, 0x80, 0x80, 0 }, [](auto& r) { r.encodedU32(); },
+            "Test: EncodedU32 longer than 5 bytes" },
+        { { 1, 2 }, [](auto& r) { r.u8(), r.expectEnd(); },
+            "Test: 1 unexpected bytes at the end at byte 101" },
+        { { 1, 2 }, [](auto& r) { r.window(1, 3); }, "Test: range 1 to 3 out of range" },
     };
     for (const Case& c : cases) {
         auto r = readerOf(c.bytes);
@@ -109,4 +113,4 @@ TEST(BitStream, ReadsPastTheEndFailWithContextAndOffset)
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,18 +8,13 @@ TEST(Library, IndexesCharactersTimelinesAndLabels)
 {
     swf::Movie movie;
     movie.header.frameCount = 2;
-    swf::DefineSprite sprite{.id = 2, .frameCount = 2};
-    sprite.tags = {swf::PlaceObject2{.depth = 1, .characterId = 1}, swf::ShowFrame{},
-                   swf::FrameLabel{"second"}, swf::ShowFrame{}};
-    movie.tags = {swf::SetBackgroundColor{{1, 2, 3, 255}},
-                  swf::DefineShape{.id = 1},
-                  sprite,
-                  swf::DefineSceneAndFrameLabelData{{{0, "Scene 1"}}, {{1, "main2"}}},
-                  swf::PlaceObject2{.depth = 1, .characterId = 2},
-                  swf::SymbolClass{{{2, "Pkg.Clip"}}},
-                  swf::ShowFrame{},
-                  swf::RemoveObject2{1},
-                  swf::ShowFrame{}};
+    swf::DefineSprite sprite { .id = 2, .frameCount = 2 };
+    sprite.tags = { swf::PlaceObject2 { .depth = 1, .characterId = 1 }, swf::ShowFrame {},
+        swf::FrameLabel { "second" }, swf::ShowFrame {} };
+    movie.tags = { swf::SetBackgroundColor { { 1, 2, 3, 255 } }, swf::DefineShape { .id = 1 }, sprite,
+        swf::DefineSceneAndFrameLabelData { { { 0, "Scene 1" } }, { { 1, "main2" } } },
+        swf::PlaceObject2 { .depth = 1, .characterId = 2 }, swf::SymbolClass { { { 2, "Pkg.Clip" } } },
+        swf::ShowFrame {}, swf::RemoveObject2 { 1 }, swf::ShowFrame {} };
     swf::Library library(movie);
 
     ASSERT_NE(library.shape(1), nullptr);
@@ -27,7 +22,7 @@ TEST(Library, IndexesCharactersTimelinesAndLabels)
     ASSERT_NE(library.sprite(2), nullptr);
     EXPECT_EQ(*library.className(2), "Pkg.Clip");
     EXPECT_EQ(library.className(1), nullptr);
-    EXPECT_EQ(library.backgroundColor(), (swf::RGBA{1, 2, 3, 255}));
+    EXPECT_EQ(library.backgroundColor(), (swf::RGBA { 1, 2, 3, 255 }));
 
     const auto& main = library.mainTimeline();
     ASSERT_EQ(main.size(), 2u);
@@ -40,4 +35,4 @@ TEST(Library, IndexesCharactersTimelinesAndLabels)
     EXPECT_EQ(clip[1].label, "second");
 }
 
-}  // namespace
+} // namespace

@@ -31,4 +31,4 @@ TEST(Regressions, MissingFileIsAParseError)
     EXPECT_THROW(swf::readMovieFile(missing), swf::ParseError);
 }
 
-}  // namespace
+} // namespace

@@ -35,25 +35,26 @@ TEST(RoundTrip, FontWithLargeOutlinesUsesWideOffsets)
 TEST(RoundTrip, FirstShapeVersionCounts255FillsWithoutTheExtendedForm)
 {
     swf::Movie movie;
-    movie.tags = {swf::DefineShape{.id = 1, .version = 1, .styles = {std::vector<swf::FillStyle>(255), {}}}};
+    movie.tags
+        = { swf::DefineShape { .id = 1, .version = 1, .styles = { std::vector<swf::FillStyle>(255), {} } } };
     std::vector<uint8_t> bytes = swf::writeMovie(movie);
-    EXPECT_EQ(bytes[13 + 6 + 2 + 1], 0xFF);  // header, long tag header, id, bounds, then the count
+    EXPECT_EQ(bytes[13 + 6 + 2 + 1], 0xFF); // header, long tag header, id, bounds, then the count
     EXPECT_EQ(swf::readMovie(bytes), movie);
 }
 
 TEST(RoundTrip, HeaderAndFirstTagHaveTheirKnownBytes)
 {
     swf::Movie movie;
-    movie.header = {.version = 11, .frameSize = {0, 11000, 0, 8000}, .frameRate = 0x1800, .frameCount = 4};
-    movie.tags = {swf::FileAttributes{0x18}};
+    movie.header
+        = { .version = 11, .frameSize = { 0, 11000, 0, 8000 }, .frameRate = 0x1800, .frameCount = 4 };
+    movie.tags = { swf::FileAttributes { 0x18 } };
     std::vector<uint8_t> expected = {
-        'F', 'W', 'S', 11,
-        29, 0, 0, 0,                                      // file length
-        0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00,  // 15-bit rectangle 0..11000 x 0..8000
-        0x00, 0x18,                                       // 24.0 frames a second
-        4, 0,                                             // frames
-        0x44, 0x11, 0x18, 0, 0, 0,                        // FileAttributes (69), 4 bytes
-        0, 0,                                             // End
+        'F', 'W', 'S', 11, 29, 0, 0, 0, // file length
+        0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, // 15-bit rectangle 0..11000 x 0..8000
+        0x00, 0x18, // 24.0 frames a second
+        4, 0, // frames
+        0x44, 0x11, 0x18, 0, 0, 0, // FileAttributes (69), 4 bytes
+        0, 0, // End
     };
     EXPECT_EQ(swf::writeMovie(movie), expected);
 }
@@ -61,21 +62,21 @@ TEST(RoundTrip, HeaderAndFirstTagHaveTheirKnownBytes)
 TEST(RoundTrip, BitmapAndSoundTagsAlwaysHaveLongHeaders)
 {
     swf::Movie movie;
-    movie.tags = {swf::DefineSound{.id = 1}};
+    movie.tags = { swf::DefineSound { .id = 1 } };
     std::vector<uint8_t> bytes = swf::writeMovie(movie);
     // Header of 13 bytes (empty rectangle), then code 14 with the long-length marker.
     EXPECT_EQ(bytes[13], (14 << 6 | 0x3F) & 0xFF);
     EXPECT_EQ(bytes[14], 14 >> 2);
-    EXPECT_EQ(bytes[15], 7);  // id, format byte, sample count
+    EXPECT_EQ(bytes[15], 7); // id, format byte, sample count
 }
 
 TEST(RoundTrip, UnknownTagsAreSkipped)
 {
     swf::Movie movie;
-    movie.tags = {swf::ShowFrame{}};
+    movie.tags = { swf::ShowFrame {} };
     std::vector<uint8_t> bytes = swf::writeMovie(movie);
     // Insert a DoAction (12) of two bytes before ShowFrame; fix the length field.
-    std::vector<uint8_t> extra = {0x02, 0x03, 0xAA, 0xBB};  // code 12 << 6 | length 2
+    std::vector<uint8_t> extra = { 0x02, 0x03, 0xAA, 0xBB }; // code 12 << 6 | length 2
     bytes.insert(bytes.begin() + 13, extra.begin(), extra.end());
     bytes[4] = static_cast<uint8_t>(bytes.size());
     EXPECT_EQ(swf::readMovie(bytes), movie);
@@ -84,16 +85,16 @@ TEST(RoundTrip, UnknownTagsAreSkipped)
 TEST(RoundTrip, WriterRejectsWhatTheFormatCannotHold)
 {
     swf::Movie edge;
-    edge.tags = {swf::DefineShape{.id = 1, .records = {swf::StraightEdge{70000, 0}}}};
+    edge.tags = { swf::DefineShape { .id = 1, .records = { swf::StraightEdge { 70000, 0 } } } };
     EXPECT_THROW(swf::writeMovie(edge), std::invalid_argument);
 
     swf::Movie font;
-    font.tags = {swf::DefineFont3{.id = 1, .glyphs = {{}}, .codes = {}}};
+    font.tags = { swf::DefineFont3 { .id = 1, .glyphs = { {} }, .codes = {} } };
     EXPECT_THROW(swf::writeMovie(font), std::invalid_argument);
 
     swf::Movie emptyChange;
-    emptyChange.tags = {swf::DefineShape{.id = 1, .records = {swf::StyleChange{}}}};
+    emptyChange.tags = { swf::DefineShape { .id = 1, .records = { swf::StyleChange {} } } };
     EXPECT_THROW(swf::writeMovie(emptyChange), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

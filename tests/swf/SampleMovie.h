@@ -12,4 +12,4 @@ Movie sampleMovie();
 // writer must switch to 32-bit glyph offsets.
 Movie wideFontMovie();
 
-}  // namespace swf::test
+} // namespace swf::test
