@@ -11,11 +11,6 @@ namespace {
 constexpr uint8_t kMinVersion = 9;
 constexpr uint8_t kMaxVersion = 50;
 
-std::string str(size_t n)
-{
-    return std::to_string(n);
-}
-
 } // namespace
 
 Movie MovieReader::read()
@@ -30,7 +25,7 @@ Movie MovieReader::read()
         auto [code, body] = nextTag(r, "");
         if (code == static_cast<uint16_t>(TagCode::End)) {
             if (!r.atEnd())
-                r.fail(str(r.remaining()) + " bytes after the End tag");
+                r.fail(std::to_string(r.remaining()) + " bytes after the End tag");
             return movie;
         }
         readTag(code, body, movie.tags);
@@ -49,10 +44,11 @@ Header MovieReader::readHeader(BitReader& r)
     Header header;
     header.version = r.u8();
     if (header.version < kMinVersion || header.version > kMaxVersion)
-        r.fail("version " + str(header.version) + " not supported");
+        r.fail("version " + std::to_string(header.version) + " not supported");
     uint32_t length = r.u32();
     if (length != file_.size())
-        r.fail("file length field says " + str(length) + " bytes but the file has " + str(file_.size()));
+        r.fail("file length field says " + std::to_string(length) + " bytes but the file has "
+            + std::to_string(file_.size()));
     header.frameSize = readRect(r);
     header.frameRate = r.fixed8();
     header.frameCount = r.u16();
@@ -68,7 +64,7 @@ TagHeader MovieReader::nextTag(BitReader& r, const std::string& prefix)
         length = r.u32();
     std::string name = prefix + tagName(code);
     if (length > r.remaining())
-        r.fail(name + " of " + str(length) + " bytes runs past the end");
+        r.fail(name + " of " + std::to_string(length) + " bytes runs past the end");
     size_t start = r.position();
     BitReader body = r.window(start, start + length);
     body.setContext(name);
@@ -78,22 +74,22 @@ TagHeader MovieReader::nextTag(BitReader& r, const std::string& prefix)
 
 void MovieReader::define(BitReader& r, uint16_t id, CharacterKind kind)
 {
-    r.setContext(r.context() + " " + str(id));
+    r.setContext(r.context() + " " + std::to_string(id));
     if (!characters_.emplace(id, kind).second)
-        r.fail("character " + str(id) + " is already defined");
+        r.fail("character " + std::to_string(id) + " is already defined");
 }
 
 void MovieReader::require(BitReader& r, uint16_t id, std::optional<CharacterKind> kind, const char* what)
 {
     auto it = characters_.find(id);
     if (it == characters_.end() || (kind && it->second != *kind))
-        r.fail(std::string(what) + " " + str(id) + " is not defined");
+        r.fail(std::string(what) + " " + std::to_string(id) + " is not defined");
 }
 
 uint16_t MovieReader::readSubject(BitReader& r, CharacterKind kind, const char* what)
 {
     uint16_t id = r.u16();
-    r.setContext(r.context() + " " + str(id));
+    r.setContext(r.context() + " " + std::to_string(id));
     require(r, id, kind, what);
     return id;
 }
@@ -196,7 +192,7 @@ DefineSceneAndFrameLabelData MovieReader::readSceneAndFrameLabelData(BitReader& 
     for (auto* list : { &data.scenes, &data.frameLabels }) {
         uint32_t count = r.encodedU32();
         if (count > r.remaining() / 2) // a number and a terminator at least
-            r.fail(str(count) + " entries do not fit in the tag");
+            r.fail(std::to_string(count) + " entries do not fit in the tag");
         list->reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t frame = r.encodedU32();
@@ -211,7 +207,7 @@ SymbolClass MovieReader::readSymbolClass(BitReader& r)
     SymbolClass symbols;
     uint16_t count = r.u16();
     if (count > r.remaining() / 3)
-        r.fail(str(count) + " symbols do not fit in the tag");
+        r.fail(std::to_string(count) + " symbols do not fit in the tag");
     symbols.symbols.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t id = r.u16();
@@ -265,13 +261,13 @@ PlaceObject2 MovieReader::readPlaceObject2(BitReader& r, DepthTracker& depths, s
     if (hasCharacter) {
         uint16_t id = r.u16();
         if (id == sprite)
-            r.fail("sprite " + str(id) + " places itself");
+            r.fail("sprite " + std::to_string(id) + " places itself");
         auto it = characters_.find(id);
         if (it == characters_.end())
-            r.fail("character " + str(id) + " is not defined");
+            r.fail("character " + std::to_string(id) + " is not defined");
         if (it->second != CharacterKind::Shape && it->second != CharacterKind::EditText
             && it->second != CharacterKind::Sprite)
-            r.fail("character " + str(id) + " cannot be placed");
+            r.fail("character " + std::to_string(id) + " cannot be placed");
         place.characterId = id;
     }
     if (hasMatrix)

@@ -12,11 +12,6 @@ constexpr size_t kMaxInflateRatio = 1032;
 // The player's own limit on a bitmap's size.
 constexpr size_t kMaxPixels = 0xFFFFFF;
 
-std::string str(size_t n)
-{
-    return std::to_string(n);
-}
-
 } // namespace
 
 DefineShape MovieReader::readDefineShape(BitReader& r, int version)
@@ -38,16 +33,17 @@ DefineBitsLossless MovieReader::readDefineBitsLossless2(BitReader& r)
     define(r, bitmap.id, CharacterKind::Bitmap);
     uint8_t format = r.u8();
     if (format != 5)
-        r.fail("bitmap format " + str(format) + " not supported (only 5, 32-bit ARGB)");
+        r.fail("bitmap format " + std::to_string(format) + " not supported (only 5, 32-bit ARGB)");
     bitmap.width = r.u16();
     bitmap.height = r.u16();
     size_t pixels = size_t { bitmap.width } * bitmap.height;
     if (pixels > kMaxPixels)
-        r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels are more than a bitmap may hold");
+        r.fail(std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height)
+            + " pixels are more than a bitmap may hold");
     auto stream = r.rest();
     if (pixels * 4 > stream.size() * kMaxInflateRatio)
-        r.fail(str(bitmap.width) + "x" + str(bitmap.height) + " pixels cannot come from " + str(stream.size())
-            + " bytes of zlib data");
+        r.fail(std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height)
+            + " pixels cannot come from " + std::to_string(stream.size()) + " bytes of zlib data");
     auto bytes = inflateExactly(r, stream, pixels * 4);
     bitmap.argb.resize(pixels);
     for (size_t i = 0; i < pixels; ++i) {

@@ -4,15 +4,6 @@
 
 namespace swf {
 
-namespace {
-
-std::string str(size_t n)
-{
-    return std::to_string(n);
-}
-
-} // namespace
-
 DefineFont3 MovieReader::readDefineFont3(BitReader& r)
 {
     DefineFont3 font;
@@ -35,7 +26,7 @@ DefineFont3 MovieReader::readDefineFont3(BitReader& r)
     size_t tableStart = r.position();
     size_t tableSize = (glyphs + 1) * offsetSize;
     if (tableSize > r.remaining())
-        r.fail(str(glyphs) + " glyphs need an offset table longer than the tag");
+        r.fail(std::to_string(glyphs) + " glyphs need an offset table longer than the tag");
     std::vector<uint32_t> offsets(glyphs + 1); // the last one is the code table's
     for (uint32_t& offset : offsets)
         offset = wideOffsets ? r.u32() : r.u16();
@@ -45,18 +36,18 @@ DefineFont3 MovieReader::readDefineFont3(BitReader& r)
     font.glyphs.reserve(glyphs);
     for (size_t i = 0; i < glyphs; ++i) {
         if (offsets[i] < tableSize || offsets[i] > offsets[i + 1])
-            r.fail("glyph " + str(i) + " offset " + str(offsets[i]) + " out of order");
+            r.fail("glyph " + std::to_string(i) + " offset " + std::to_string(offsets[i]) + " out of order");
         BitReader glyph = r.window(tableStart + offsets[i], tableStart + offsets[i + 1]);
-        glyph.setContext(r.context() + " glyph " + str(i));
+        glyph.setContext(r.context() + " glyph " + std::to_string(i));
         font.glyphs.push_back(readShapeRecords(glyph, kGlyphShape, glyphStyles, bitmaps_));
         glyph.expectEnd();
     }
     if (offsets[glyphs] < tableSize)
-        r.fail("code table offset " + str(offsets[glyphs]) + " out of range");
+        r.fail("code table offset " + std::to_string(offsets[glyphs]) + " out of range");
     r.seek(tableStart + offsets[glyphs]);
 
     if (glyphs * (wideCodes ? 2 : 1) > r.remaining())
-        r.fail("code table of " + str(glyphs) + " glyphs runs past the end");
+        r.fail("code table of " + std::to_string(glyphs) + " glyphs runs past the end");
     font.codes.reserve(glyphs);
     for (size_t i = 0; i < glyphs; ++i)
         font.codes.push_back(wideCodes ? r.u16() : r.u8());
@@ -73,7 +64,7 @@ FontLayout MovieReader::readFontLayout(BitReader& r, size_t glyphs, bool wideCod
     layout.descent = r.u16();
     layout.leading = r.s16();
     if (glyphs * 3 > r.remaining()) // an advance and a one-byte rectangle each
-        r.fail("layout of " + str(glyphs) + " glyphs runs past the end");
+        r.fail("layout of " + std::to_string(glyphs) + " glyphs runs past the end");
     layout.advances.reserve(glyphs);
     for (size_t i = 0; i < glyphs; ++i)
         layout.advances.push_back(r.s16());
@@ -83,7 +74,7 @@ FontLayout MovieReader::readFontLayout(BitReader& r, size_t glyphs, bool wideCod
     size_t kernings = r.u16();
     size_t kerningSize = wideCodes ? 6 : 4;
     if (kernings * kerningSize > r.remaining())
-        r.fail(str(kernings) + " kerning records run past the end");
+        r.fail(std::to_string(kernings) + " kerning records run past the end");
     layout.kerning.reserve(kernings);
     for (size_t i = 0; i < kernings; ++i) {
         KerningRecord k;
@@ -104,7 +95,7 @@ DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
     while (!r.atEnd()) {
         uint8_t count = r.u8();
         if (count != 2)
-            r.fail("zone record with " + str(count) + " entries instead of 2");
+            r.fail("zone record with " + std::to_string(count) + " entries instead of 2");
         AlignZone zone;
         for (int i = 0; i < 2; ++i) {
             zone.alignmentCoordinate[i] = r.float16Bits();
@@ -116,8 +107,8 @@ DefineFontAlignZones MovieReader::readDefineFontAlignZones(BitReader& r)
         zones.zones.push_back(zone);
     }
     if (zones.zones.size() != fontGlyphs_[zones.fontId])
-        r.fail(
-            str(zones.zones.size()) + " zones for a font of " + str(fontGlyphs_[zones.fontId]) + " glyphs");
+        r.fail(std::to_string(zones.zones.size()) + " zones for a font of "
+            + std::to_string(fontGlyphs_[zones.fontId]) + " glyphs");
     return zones;
 }
 
@@ -167,7 +158,7 @@ DefineEditText MovieReader::readDefineEditText(BitReader& r)
         DefineEditText::Layout layout;
         uint8_t align = r.u8();
         if (align > 3)
-            r.fail("alignment " + str(align) + " not supported");
+            r.fail("alignment " + std::to_string(align) + " not supported");
         layout.align = static_cast<TextAlign>(align);
         layout.leftMargin = r.u16();
         layout.rightMargin = r.u16();
