@@ -8,11 +8,7 @@ namespace rt {
 
 namespace {
 
-struct Segment {
-    Point from, to;
-    uint32_t fill0, fill1; // style ids unique across style arrays; 0 = none
-    uint32_t line;
-};
+using Segment = ShapeOutline::Segment;
 
 // Style ids from a later style array must not meet those of an earlier one.
 constexpr uint32_t kStyleArrayStride = 1u << 20;
@@ -82,18 +78,27 @@ double distanceToSegment(Point p, Point a, Point b)
 
 } // namespace
 
-bool shapeContains(const swf::DefineShape& shape, double x, double y)
+ShapeOutline::ShapeOutline(const swf::DefineShape& shape)
+    : bounds_(shape.bounds)
+    , lineWidths_()
+    , segments_(flatten(shape, lineWidths_))
+{
+}
+
+bool ShapeOutline::contains(double x, double y) const
 {
     const double s = 1.0 / swf::kTwipsPerPixel;
-    const auto& b = shape.bounds;
+    const auto& b = bounds_;
     if (x < b.xMin * s || x > b.xMax * s || y < b.yMin * s || y > b.yMax * s)
         return false;
-    std::map<uint32_t, double> lineWidths;
     std::map<uint32_t, int> crossings;
-    for (const Segment& seg : flatten(shape, lineWidths)) {
-        if (seg.line
-            && distanceToSegment({ x, y }, seg.from, seg.to) <= std::max(lineWidths[seg.line] / 2, 0.5))
-            return true;
+    for (const Segment& seg : segments_) {
+        if (seg.line) {
+            auto width = lineWidths_.find(seg.line);
+            double halfWidth = width == lineWidths_.end() ? 0 : width->second / 2;
+            if (distanceToSegment({ x, y }, seg.from, seg.to) <= std::max(halfWidth, 0.5))
+                return true;
+        }
         if (seg.fill0 == seg.fill1)
             continue;
         bool crosses = (seg.from.y > y) != (seg.to.y > y);
@@ -112,7 +117,9 @@ bool shapeContains(const swf::DefineShape& shape, double x, double y)
 
 bool Shape::hitTestLocal(double x, double y) const
 {
-    return shapeContains(*definition_, x, y);
+    if (!outline_)
+        outline_.emplace(*definition_);
+    return outline_->contains(x, y);
 }
 
 } // namespace rt
