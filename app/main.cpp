@@ -6,6 +6,7 @@
 #include "audio/Mixer.h"
 #include "game/GameClasses.h"
 #include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlError.h"
 #include "platform/sdl/Window.h"
@@ -94,6 +95,7 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     renderer.setOverlayPainter(web::paintWebView);
     player.start();

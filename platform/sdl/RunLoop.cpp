@@ -1,5 +1,7 @@
 #include "platform/sdl/RunLoop.h"
 
+#include "runtime/MovieClip.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -19,6 +21,7 @@ RunLoop::RunLoop(rt::Player& player, Window& window, render::Renderer& renderer)
 void RunLoop::run()
 {
     window_.present(renderer_, player_.stage());
+    trace_.presented(player_.root()->currentFrame());
     for (;;) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, msToNextDue())) {
@@ -31,6 +34,7 @@ void RunLoop::run()
         }
         catchUp();
         window_.present(renderer_, player_.stage());
+        trace_.presented(player_.root()->currentFrame());
     }
 }
 

@@ -12,6 +12,7 @@
 // short. Lateness up to 250 ms (at most 6 frames) is caught up frame by
 // frame, so ordinary jitter costs no time.
 
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/StageClock.h"
 #include "platform/sdl/Window.h"
@@ -41,6 +42,7 @@ private:
     render::Renderer& renderer_;
     PointerInput input_;
     StageClock clock_;
+    LaunchTrace trace_;
 };
 
 } // namespace platform
