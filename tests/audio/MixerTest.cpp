@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -92,9 +95,52 @@ TEST_F(MixerTest, AVoiceEndsAndFreesItsSlot)
     EXPECT_EQ(mixer.activeVoices(), 0);
     EXPECT_TRUE(std::all_of(tail.begin() + kChannels, tail.end(), [](int16_t s) { return s == 0; }));
 
+    // Plays wait for the next mix; the last three take over the oldest voices.
     for (int i = 0; i < audio::Mixer::kVoices + 3; ++i)
         mixer.play(voice(i % 4));
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices + 3);
+    pull(mixer, 1);
     EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+}
+
+TEST_F(MixerTest, APlayFromTheMainThreadStartsWhileAnotherThreadMixes)
+{
+    // The device's thread pulls buffers the whole time; the voice must come
+    // out whole, from the start of one of its buffers, and the stream hold
+    // nothing else.
+    constexpr size_t kBuffer = 512;
+    audio::Mixer mixer;
+    std::vector<int16_t> stream;
+    std::atomic<bool> done = false;
+    std::atomic<int> buffers = 0;
+    std::thread device([&] {
+        std::array<int16_t, kBuffer * kChannels> buffer;
+        while (!done.load()) {
+            mixer.mix(buffer.data(), kBuffer);
+            stream.insert(stream.end(), buffer.begin(), buffer.end());
+            ++buffers;
+        }
+    });
+    while (buffers.load() < 4)
+        std::this_thread::yield();
+    mixer.play(voice(2));
+    while (mixer.activeVoices() != 0)
+        std::this_thread::yield();
+    done = true;
+    device.join();
+
+    std::vector<int16_t> dog = audio::decodeMp3Sound(voice(2)).samples;
+    auto start = std::find_if(stream.begin(), stream.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(start, stream.end());
+    size_t offset = size_t(start - stream.begin()) / kChannels;
+    size_t leading
+        = size_t(std::find_if(dog.begin(), dog.end(), [](int16_t s) { return s != 0; }) - dog.begin())
+        / kChannels;
+    EXPECT_EQ((offset - leading) % kBuffer, 0u);
+    ASSERT_GE(stream.end() - start, std::ptrdiff_t(dog.size() - leading * kChannels));
+    EXPECT_TRUE(std::equal(dog.begin() + leading * kChannels, dog.end(), start));
+    EXPECT_TRUE(std::all_of(
+        start + (dog.size() - leading * kChannels), stream.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST_F(MixerTest, ASoundThatDoesNotDecodeIsRefusedAndPlaysAsSilence)
