@@ -3,12 +3,15 @@
 #include "audio/Mixer.h"
 #include "Voices.h"
 #include "audio/Mp3Decoder.h"
+#include "swf/Mp3.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <span>
+#include <string>
 #include <thread>
 
 namespace {
@@ -43,6 +46,51 @@ TEST_F(MixerTest, EachVoiceDecodesToAboutItsLength)
         EXPECT_EQ(pcm.samples.size() % kChannels, 0u);
         // Real sound, not a decoded run of zeros.
         EXPECT_GT(*std::max_element(pcm.samples.begin(), pcm.samples.end()), 1000);
+    }
+}
+
+TEST_F(MixerTest, AVoiceSoundsFromItsFirstSample)
+{
+    // The voices carry no LAME tag, so the decoder alone finds the encoder's
+    // delay and its own: every MP3 frame gives 1152 frames, less the silence
+    // dropped from the start.
+    constexpr size_t kMaxLeadIn = 1152 + 529;
+    for (int animal = 0; animal < 4; ++animal) {
+        SCOPED_TRACE(animal);
+        const swf::DefineSound& sound = voice(animal);
+        audio::Pcm pcm = audio::decodeMp3Sound(sound);
+        auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), [](int16_t s) { return s != 0; });
+        EXPECT_LT(first - pcm.samples.begin(), 4 * kChannels);
+        size_t decoded = swf::walkMp3Frames(std::span(sound.data).subspan(2)).frames.size() * 1152;
+        ASSERT_LE(pcm.frames(), decoded);
+        size_t dropped = decoded - pcm.frames();
+        EXPECT_GT(dropped, 500u); // about 12 ms, the least of these voices' lead-ins
+        EXPECT_LE(dropped, kMaxLeadIn);
+    }
+}
+
+TEST(PcmTest, DropsOnlySilentFramesFromTheStartUpToTheLimit)
+{
+    struct Case {
+        std::vector<int16_t> samples;
+        size_t maxFrames;
+        size_t dropped;
+    };
+    const Case cases[] = {
+        { { 0, 0, 0, 0, 5, -5, 0, 0 }, 10, 2 }, // silence inside the sound stays
+        { { 0, 0, 0, 1, 0, 0 }, 10, 1 }, // one channel sounding is sound
+        { { -1, 0, 0, 0 }, 10, 0 },
+        { { 0, 0, 0, 0, 0, 0, 9, 9 }, 2, 2 }, // no more than the limit
+        { { 0, 0, 0, 0, 9, 9 }, 0, 0 },
+        { { 0, 0, 0, 0 }, 10, 2 }, // all silence
+        { {}, 10, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.samples) + " limit " + std::to_string(c.maxFrames));
+        audio::Pcm pcm { c.samples };
+        EXPECT_EQ(pcm.dropLeadingSilence(c.maxFrames), c.dropped);
+        EXPECT_EQ(
+            pcm.samples, std::vector<int16_t>(c.samples.begin() + c.dropped * kChannels, c.samples.end()));
     }
 }
 
