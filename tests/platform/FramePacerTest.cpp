@@ -4,7 +4,7 @@
 
 #include "platform/FramePacer.h"
 #include "runtime/Timer.h"
-#include "tests/runtime/TestMovie.h"
+#include "tests/support/TestMovie.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The audio sink hears that voices may come while sound objects exist.
 
-#include "TestMovie.h"
+#include "tests/support/TestMovie.h"
 
 #include "runtime/Sound.h"
 
