@@ -65,7 +65,7 @@ TEST_F(TextFixture, AssignedTextRedrawsWithTheFieldsFormat)
 
 TEST_F(TextFixture, AFieldWhoseTextKeepsChangingKeepsOneLayout)
 {
-    render(swf::TextAlign::Left, "A");
+    render(swf::TextAlign::Left, "AAAA");
     for (int i = 0; i < 300; ++i) {
         field->setText(std::string(1 + i % 9, 'A') + std::string(i / 9, ' '));
         scene.render(96, 64);
