@@ -221,7 +221,7 @@ TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
                 << "font " << c.font << " lacks U+" << std::hex << static_cast<uint32_t>(code);
             advance += font->layout->advances[glyph - font->codes.begin()];
         }
-        EXPECT_LE(advance / 20480 * c.size, fieldWidth) << line;
+        EXPECT_LE(advance / swf::kEmUnits * c.size, fieldWidth) << line;
     }
 }
 
