@@ -1,6 +1,5 @@
 #include "GameRun.h"
 
-#include "FixtureMovie.h"
 #include "game/GameClasses.h"
 #include "runtime/Array.h"
 #include "swf/Reader.h"
@@ -13,11 +12,7 @@ namespace game::test {
 
 const swf::Movie& movieUnderTest()
 {
-#ifdef QUINDORRA_MOVIE_FILE
     static const swf::Movie movie = swf::readMovieFile(QUINDORRA_MOVIE_FILE);
-#else
-    static const swf::Movie movie = fixtureMovie();
-#endif
     return movie;
 }
 
