@@ -2,7 +2,7 @@
 // loading screen and the game starts afresh, while every record a real game
 // writes is kept as it is.
 
-#include "GameRun.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
