@@ -7,6 +7,7 @@
 #include "game/GameClasses.h"
 #include "platform/posix/SystemUrlOpener.h"
 #include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
@@ -69,6 +70,7 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     renderer.setOverlayPainter(web::paintWebView);
     player.start();
