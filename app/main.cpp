@@ -15,7 +15,6 @@
 #include "runtime/host/SystemUrlOpener.h"
 #include "swf/Reader.h"
 #include "web/Engine.h"
-#include "web/Painter.h"
 
 #include <SDL.h>
 
@@ -80,7 +79,7 @@ void play(const CommandLine& line)
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
     rt::host::SystemUrlOpener opener;
-    web::Engine web;
+    web::Engine web((programFolder() / "quindorra-banner").string());
 
     rt::Host host;
     host.audio = &output;
@@ -95,7 +94,6 @@ void play(const CommandLine& line)
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
     render::Renderer renderer(player.library());
-    renderer.setOverlayPainter(web::paintWebView);
     player.start();
     platform::RunLoop loop(player, window, renderer);
     // The voices are first needed seconds from now, on the game screen.
