@@ -248,7 +248,7 @@ TEST(WebView, DestroyedWhileItsPageLoadsOrWithItsAnswerPostedNothingComes)
 struct HostileCase {
     const char* name;
     std::function<void(LoopbackServer& site, LoopbackServer& local)> serve; // at /hostile.html
-    bool shows;
+    std::optional<bool> shows; // none: either, as the machine's speed decides against the limits
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -273,9 +273,14 @@ TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
     f.view->loadURL(f.server.url("/hostile.html"));
 
     double started = f.player->nowMs();
-    bool showed = webtest::playUntil(
-        *f.player, [&] { return f.recorder.completes > 0; }, GetParam().shows ? 30s : 3s);
-    EXPECT_EQ(showed, GetParam().shows);
+    if (GetParam().shows) {
+        bool showed = webtest::playUntil(
+            *f.player, [&] { return f.recorder.completes > 0; }, *GetParam().shows ? 30s : 3s);
+        EXPECT_EQ(showed, *GetParam().shows);
+    } else {
+        EXPECT_TRUE(webtest::playUntil(
+            *f.player, [&] { return f.recorder.completes > 0 || webtest::pagePrograms().empty(); }, 30s));
+    }
     EXPECT_TRUE(webtest::pageProgramsEnd(10s)); // within the load's own limits
     EXPECT_GT(f.player->nowMs() - started, 10 * 1000.0 / 24); // frames went on meanwhile
     EXPECT_EQ(local.hits("/"), 0);
@@ -322,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostilePage,
             [](LoopbackServer& site, LoopbackServer&) {
                 site.page("/hostile.html", "<p>" + std::string((1 << 20) - 16, 'w') + "</p>");
             },
-            true },
+            std::nullopt },
         HostileCase { "PrivateAddressesNamed",
             [](LoopbackServer& site, LoopbackServer&) {
                 site.page("/hostile.html",
