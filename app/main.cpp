@@ -16,7 +16,6 @@
 #include "runtime/Player.h"
 #include "swf/Reader.h"
 #include "web/Engine.h"
-#include "web/Painter.h"
 
 #include <cstdio>
 #include <future>
@@ -56,7 +55,7 @@ void play(const CommandLine& line)
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
     platform::SystemUrlOpener opener;
-    web::Engine web;
+    web::Engine web((programFolder() / "quindorra-banner").string());
 
     rt::Host host;
     host.audio = &output;
@@ -72,7 +71,6 @@ void play(const CommandLine& line)
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
     platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
-    renderer.setOverlayPainter(web::paintWebView);
     player.start();
     platform::RunLoop loop(player, window, renderer);
     // The voices are first needed seconds from now, on the game screen.

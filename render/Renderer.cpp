@@ -2,6 +2,7 @@
 
 #include "render/StageFit.h"
 #include "render/TextPainter.h"
+#include "render/WebViewPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@ Renderer::Renderer(const swf::Library& library)
     : library_(&library)
     , bitmaps_(library)
     , shapes_(bitmaps_)
+    , overlay_(paintWebView)
 {
 }
 

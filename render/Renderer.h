@@ -27,7 +27,7 @@ namespace render {
 
 class Renderer {
 public:
-    // Paints a web view's page. Called on the drawing thread for each view
+    // Paints a web view's page (by default paintWebView). Called on the drawing thread for each view
     // attached to the stage whose viewport lies at least partly on it, after
     // the display list, with `cr` in stage pixels and clipped to the part of
     // the viewport that lies on the stage.

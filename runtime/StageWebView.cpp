@@ -79,8 +79,13 @@ void StageWebView::startLoad(const std::string& url)
         host::WebEngine* engine = player ? player->webEngine() : nullptr;
         if (!engine)
             return;
-        page_ = engine->createPage(
-            [player](std::function<void()> work) { player->post(std::move(work)); }, [this] { loaded(); });
+        // The view may be gone by the time posted work runs.
+        std::weak_ptr<Object> self = weak_from_this();
+        page_ = engine->createPage([player](std::function<void()> work) { player->post(std::move(work)); },
+            [self] {
+                if (auto view = std::static_pointer_cast<StageWebView>(self.lock()))
+                    view->loaded();
+            });
     }
     int width = std::max(1, static_cast<int>(std::lround(viewPort_.width)));
     int height = std::max(1, static_cast<int>(std::lround(viewPort_.height)));
@@ -96,9 +101,10 @@ void StageWebView::loaded()
 
 void StageWebView::click(double x, double y)
 {
-    if (!page_)
+    const host::PageImage* shown = page_ ? page_->shown() : nullptr;
+    if (!shown)
         return;
-    auto link = page_->linkAt(x - viewPort_.x, y - viewPort_.y);
+    auto link = shown->linkAt(x - viewPort_.x, y - viewPort_.y);
     if (!link)
         return;
     LocationChangeEvent changing(LocationChangeEvent::LOCATION_CHANGING, *link);
