@@ -3,7 +3,8 @@
 // Turns a movie's MP3 sound into PCM in one go, from memory. The sound's
 // data is the format's seek-samples word followed by MP3 frames (and perhaps
 // an ID3v1 tag, which adds no samples). Mono or other-rate sounds come out
-// as stereo at 44.1 kHz like the rest.
+// as stereo at 44.1 kHz like the rest, and without the silence the codec
+// puts before the sound, so the first sample is the sound's own.
 
 #include "audio/Pcm.h"
 #include "swf/Movie.h"

@@ -17,6 +17,10 @@ struct Pcm {
 
     size_t frames() const { return samples.size() / kChannels; }
     double seconds() const { return double(frames()) / kSampleRate; }
+
+    // Removes the frames at the start in which every sample is zero, but
+    // never more than `maxFrames` of them; returns how many went.
+    size_t dropLeadingSilence(size_t maxFrames);
 };
 
 } // namespace audio

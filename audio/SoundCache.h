@@ -3,8 +3,9 @@
 // Each movie sound decoded once, by character id, for the whole run. A sound
 // is decoded by whoever asks first: the main thread at its first play, or a
 // worker that `preload` starts so that first plays find their sound ready.
-// Entries are never dropped, so a reference handed out stays valid while the
-// cache lives.
+// An entry is complete before it is published and never changes or goes
+// afterwards, so a reference handed out stays valid, and may be read from any
+// thread it is passed to, while the cache lives.
 
 #include "audio/Pcm.h"
 #include "swf/Movie.h"

@@ -4,55 +4,35 @@
 // 1920x1280. Then a redraw of the changes alone, when the Menu button
 // switches between its idle and highlighted looks.
 
-#include "game/GameClasses.h"
 #include "render/Renderer.h"
-#include "runtime/Player.h"
-#include "swf/Reader.h"
+#include "tests/support/GameRun.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 class GameScreen {
 public:
     GameScreen()
-        : movie_(swf::readMovieFile(QUINDORRA_BUNDLE_DIR "/quindorra.swf"))
-        , data_(std::filesystem::temp_directory_path()
-              / ("quindorra-render-bench-" + std::to_string(::getpid())))
     {
-        Quindorra_fla::registerGameClasses(registry_);
-        rt::Host host;
-        host.dataDirectory = data_;
-        player_ = std::make_unique<rt::Player>(movie_, registry_, host);
-        player_->start();
-        for (int i = 0; i < 2; ++i)
-            player_->advanceTo(player_->frameTime(player_->framesRun() + 1));
-        player_->pointerDown(211, 284); // New game
-        player_->pointerUp(211, 284);
-        renderer_ = std::make_unique<render::Renderer>(player_->library());
-    }
-    ~GameScreen()
-    {
-        renderer_.reset();
-        player_.reset();
-        std::filesystem::remove_all(data_);
+        run_.toMenu();
+        run_.tap(game::test::kNewGame);
+        renderer_ = std::make_unique<render::Renderer>(run_.player().library());
     }
 
-    void draw(cairo_t* cr, int width, int height) { renderer_->draw(player_->stage(), cr, width, height); }
+    void draw(cairo_t* cr, int width, int height)
+    {
+        renderer_->draw(run_.player().stage(), cr, width, height);
+    }
     size_t drawChanges(cairo_t* cr, int width, int height)
     {
-        return renderer_->drawChanges(player_->stage(), cr, width, height).size();
+        return renderer_->drawChanges(run_.player().stage(), cr, width, height).size();
     }
-    void hoverMenu(bool over) { player_->pointerMove(over ? 220 : 5, over ? 150 : 630); }
+    void hoverMenu(bool over) { run_.hover(over ? game::test::kMenu : game::test::StagePoint { 5, 630 }); }
 
 private:
-    swf::Movie movie_;
-    std::filesystem::path data_;
-    rt::ClassRegistry registry_;
-    std::unique_ptr<rt::Player> player_;
+    game::test::DataDirectory data_;
+    game::test::GameRun run_ { data_ };
     std::unique_ptr<render::Renderer> renderer_;
 };
 

@@ -3,67 +3,25 @@
 // tiles animating, and one tick of the demonstration timer. Both should stay
 // well under 50 µs.
 
-#include "game/GameClasses.h"
-#include "game/MainTimeline.h"
-#include "runtime/Player.h"
-#include "swf/Reader.h"
-#include "tests/game/FixtureMovie.h"
+#include "tests/support/GameRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace {
-
-// The real movie when the build has made it, else the fixture built in code.
-struct MovieUnderTest {
-    MovieUnderTest()
-    {
-        std::filesystem::path file = QUINDORRA_BUNDLE_DIR "/quindorra.swf";
-        real = std::filesystem::exists(file);
-        movie = real ? swf::readMovieFile(file) : game::test::fixtureMovie();
-    }
-    swf::Movie movie;
-    bool real = false;
-};
-
-const MovieUnderTest& movieUnderTest()
-{
-    static const MovieUnderTest m;
-    return m;
-}
 
 // A player standing on the game screen of a new game.
 class GameScreen {
 public:
     GameScreen()
-        : data_(std::filesystem::temp_directory_path() / ("quindorra-bench-" + std::to_string(::getpid())))
     {
-        Quindorra_fla::registerGameClasses(registry_);
-        rt::Host host;
-        host.dataDirectory = data_;
-        host.randomSeed = 1;
-        player_ = std::make_unique<rt::Player>(movieUnderTest().movie, registry_, host);
-        player_->start();
-        nextFrame();
-        nextFrame();
-        player_->pointerDown(211, 284); // New game
-        player_->pointerUp(211, 284);
-    }
-    ~GameScreen()
-    {
-        player_.reset();
-        std::filesystem::remove_all(data_);
+        run_.toMenu();
+        run_.tap(game::test::kNewGame);
     }
 
-    void nextFrame() { player_->advanceTo(player_->frameTime(player_->framesRun() + 1)); }
-    Quindorra_fla::MainTimeline& main()
-    {
-        return dynamic_cast<Quindorra_fla::MainTimeline&>(*player_->root());
-    }
-    const char* movieLabel() const { return movieUnderTest().real ? "real movie" : "movie built in code"; }
+    void nextFrame() { run_.nextFrame(); }
+    Quindorra_fla::MainTimeline& main() { return run_.main(); }
 
     size_t displayObjects()
     {
@@ -75,13 +33,12 @@ public:
                           n += count(*inner);
                   return n;
               };
-        return count(player_->stage());
+        return count(run_.player().stage());
     }
 
 private:
-    std::filesystem::path data_;
-    rt::ClassRegistry registry_;
-    std::unique_ptr<rt::Player> player_;
+    game::test::DataDirectory data_;
+    game::test::GameRun run_ { data_ };
 };
 
 void BM_FrameTickOnTheGameScreen(benchmark::State& state)
@@ -95,7 +52,6 @@ void BM_FrameTickOnTheGameScreen(benchmark::State& state)
         screen.nextFrame();
     }
     state.counters["objects"] = double(screen.displayObjects());
-    state.SetLabel(screen.movieLabel());
 }
 BENCHMARK(BM_FrameTickOnTheGameScreen);
 
@@ -110,7 +66,6 @@ void BM_DemonstrationTimerTick(benchmark::State& state)
         main.gFaza = 1;
         main.timer->deliverTick();
     }
-    state.SetLabel(screen.movieLabel());
 }
 BENCHMARK(BM_DemonstrationTimerTick);
 

@@ -2,6 +2,7 @@
 
 #include "web/Address.h"
 #include "web/FontFaces.h"
+#include "web/StandardElements.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,10 +63,11 @@ struct CairoContainer::Font {
     ~Font() { cairo_scaled_font_destroy(scaled); }
 };
 
-CairoContainer::CairoContainer(std::string pageUrl, int width, int height)
+CairoContainer::CairoContainer(std::string pageUrl, int width, int height, size_t imageBytes)
     : baseUrl_(std::move(pageUrl))
     , width_(width)
     , height_(height)
+    , imageBytesLeft_(imageBytes)
 {
 }
 
@@ -206,7 +208,12 @@ void CairoContainer::load_image(const litehtml::tchar_t* src, const litehtml::tc
     if (url.empty() || images_.contains(url))
         return;
     std::optional<std::string> bytes = loader_ ? loader_(url, Resource::Picture) : std::nullopt;
-    images_[url] = bytes ? decodeImage(*bytes) : nullptr;
+    Surface image
+        = bytes ? decodeImage(*bytes, std::min<long>(kMaxImagePixels, imageBytesLeft_ / 4)) : nullptr;
+    if (image)
+        imageBytesLeft_ -= size_t(cairo_image_surface_get_stride(image.get()))
+            * cairo_image_surface_get_height(image.get());
+    images_[url] = image;
 }
 
 void CairoContainer::get_image_size(
@@ -364,6 +371,12 @@ void CairoContainer::applyClips(cairo_t* cr) const
 void CairoContainer::get_client_rect(litehtml::position& client) const
 {
     client = litehtml::position(0, 0, width_, height_);
+}
+
+std::shared_ptr<litehtml::element> CairoContainer::create_element(const litehtml::tchar_t* tag,
+    const litehtml::string_map&, const std::shared_ptr<litehtml::document>& document)
+{
+    return standardElement(tag, document);
 }
 
 void CairoContainer::get_media_features(litehtml::media_features& media) const

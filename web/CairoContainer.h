@@ -31,7 +31,9 @@ public:
     // The bytes of a resource at an absolute address, or none.
     using Loader = std::function<std::optional<std::string>(const std::string& url, Resource kind)>;
 
-    CairoContainer(std::string pageUrl, int width, int height);
+    // Pictures decoded for the page take at most `imageBytes` in all; the
+    // ones that would go past it are left out.
+    CairoContainer(std::string pageUrl, int width, int height, size_t imageBytes);
     ~CairoContainer();
 
     void setLoader(Loader loader) { loader_ = std::move(loader); }
@@ -69,11 +71,8 @@ public:
         bool valid_y) override;
     void del_clip() override;
     void get_client_rect(litehtml::position& client) const override;
-    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-        const std::shared_ptr<litehtml::document>&) override
-    {
-        return nullptr;
-    }
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag,
+        const litehtml::string_map&, const std::shared_ptr<litehtml::document>& document) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
@@ -89,6 +88,7 @@ private:
 
     std::string baseUrl_;
     int width_, height_;
+    size_t imageBytesLeft_;
     Loader loader_;
     std::vector<std::unique_ptr<Font>> fonts_;
     std::map<std::string, Surface> images_; // null: could not be had

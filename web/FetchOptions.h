@@ -34,11 +34,15 @@ struct FetchOptions {
     size_t maxSelectorLength = 256;
     size_t resourceBytes = 2 << 20; // each image or style sheet; a larger one is left out
     int maxResources = 8; // images and style sheets per page; the rest are left out
+    size_t imageBytes = 32 << 20; // the page's pictures decoded, in all; the rest are left out
     long maxRedirects = 5;
     // Entries "host:port:connect-to-host:connect-to-port": the page's address
     // stays the same while the connection goes elsewhere (tests point the
     // advertisement host at a loopback server this way).
     std::vector<std::string> connectTo;
+    // Numeric addresses that count as public (NetworkAddress.h), so tests
+    // can serve a page "from the internet" on a loopback address.
+    std::vector<std::string> countAsPublic;
 };
 
 } // namespace web

@@ -2,6 +2,11 @@
 
 #include <curl/curl.h>
 
+#include "web/NetworkAddress.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <mutex>
 
 namespace web {
@@ -16,6 +21,25 @@ void initialiseCurlOnce()
 }
 
 } // namespace
+
+// Decided by the address curl is about to connect to, after any name
+// lookup or mapping, so a name that points somewhere private is caught.
+struct Connections {
+    static curl_socket_t open(void* self, curlsocktype, curl_sockaddr* address);
+};
+
+curl_socket_t Connections::open(void* self, curlsocktype, curl_sockaddr* address)
+{
+    auto* fetcher = static_cast<Fetcher*>(self);
+    const auto& publicOnes = fetcher->options_.countAsPublic;
+    bool isPublic = isPublicAddress(&address->addr)
+        || std::find(publicOnes.begin(), publicOnes.end(), numericAddress(&address->addr))
+            != publicOnes.end();
+    if (!isPublic && fetcher->reachedPublic_)
+        return CURL_SOCKET_BAD;
+    fetcher->reachedPublic_ = fetcher->reachedPublic_ || isPublic;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
 
 struct Fetcher::Transfer {
     std::string body;
@@ -65,30 +89,41 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
     Transfer transfer { {}, maxBytes, &cancelled_ };
     CURL* curl = curl_;
     curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    // Every option is a limit or a safeguard: a libcurl that refuses one
+    // (too old, or built without it) must not load without it.
+    CURLcode set = CURLE_OK;
+    auto option = [&](CURLoption which, auto value) {
+        if (set == CURLE_OK)
+            set = curl_easy_setopt(curl, which, value);
+    };
+    option(CURLOPT_URL, url.c_str());
+    option(CURLOPT_PROTOCOLS_STR, "http,https");
+    option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    option(CURLOPT_FOLLOWLOCATION, 1L);
+    option(CURLOPT_MAXREDIRS, options_.maxRedirects);
+    option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+    option(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    option(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    option(CURLOPT_FAILONERROR, 1L);
     // Signals would reach the whole program; timeouts work without them.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    option(CURLOPT_NOSIGNAL, 1L);
     // A transfer given up while the name is still being looked up would
     // otherwise wait for the system's resolver, which can take half a minute
-    // with unreachable name servers: past the deadline, and holding up the
-    // program's exit. The lookup's thread is left to end on its own.
-    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quindorra/1.0");
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo_);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    // with unreachable name servers: past the deadline. The lookup's thread
+    // is left to end on its own.
+    option(CURLOPT_QUICK_EXIT, 1L);
+    option(CURLOPT_ACCEPT_ENCODING, "");
+    option(CURLOPT_USERAGENT, "Quindorra/1.0");
+    option(CURLOPT_CONNECT_TO, connectTo_);
+    option(CURLOPT_OPENSOCKETFUNCTION, &Connections::open);
+    option(CURLOPT_OPENSOCKETDATA, this);
+    option(CURLOPT_WRITEFUNCTION, &Transfer::write);
+    option(CURLOPT_WRITEDATA, &transfer);
+    option(CURLOPT_NOPROGRESS, 0L);
+    option(CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+    option(CURLOPT_XFERINFODATA, &transfer);
+    if (set != CURLE_OK)
+        return std::nullopt;
 
     if (curl_easy_perform(curl) != CURLE_OK)
         return std::nullopt;

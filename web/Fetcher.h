@@ -5,6 +5,12 @@
 // `maxRedirects` redirects; every transfer ends by the load's deadline and
 // as soon as `cancelled` returns true; a body over its size limit, an error
 // status (400 and up) or any transfer error is a failure.
+//
+// Once one of its connections has gone to a public address
+// (NetworkAddress.h), a fetcher connects to no address that is not public:
+// a page from the internet can neither redirect to the local network nor
+// pull pictures or style sheets from it. A page from the local network may
+// use the local network.
 
 #include "web/FetchOptions.h"
 
@@ -33,12 +39,14 @@ public:
 
 private:
     struct Transfer;
+    friend struct Connections;
 
     const FetchOptions& options_;
     std::function<bool()> cancelled_;
     std::chrono::steady_clock::time_point deadline_;
     void* curl_; // CURL*
     curl_slist* connectTo_ = nullptr;
+    bool reachedPublic_ = false;
 };
 
 } // namespace web

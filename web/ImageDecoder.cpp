@@ -7,7 +7,7 @@
 
 namespace web {
 
-Surface decodeImage(std::string_view bytes)
+Surface decodeImage(std::string_view bytes, long maxPixels)
 {
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max()))
         return nullptr;
@@ -16,7 +16,7 @@ Surface decodeImage(std::string_view bytes)
     int width = 0, height = 0, channels = 0;
     // Check the size before decoding, so the claim costs nothing.
     if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0
-        || long(width) * long(height) > kMaxImagePixels)
+        || long(width) * long(height) > maxPixels)
         return nullptr;
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), &stbi_image_free);

@@ -12,9 +12,9 @@ namespace web {
 
 using Surface = std::shared_ptr<cairo_surface_t>;
 
-// Null for data that is not a picture we can read, or one larger than
-// `kMaxImagePixels`: a small file may claim an enormous picture.
-Surface decodeImage(std::string_view bytes);
+// Null for data that is not a picture we can read, or one of more than
+// `maxPixels` pixels: a small file may claim an enormous picture.
+Surface decodeImage(std::string_view bytes, long maxPixels);
 
 inline constexpr long kMaxImagePixels = 2048L * 2048L;
 

@@ -193,7 +193,8 @@ std::shared_ptr<PageLayout> Page::build(const Request& request)
         }
         return std::move(resource->body);
     };
-    return std::make_shared<PageLayout>(page->body, page->url, request.width, request.height, loader);
+    return std::make_shared<PageLayout>(
+        page->body, page->url, request.width, request.height, loader, options_.imageBytes);
 }
 
 } // namespace web

@@ -7,9 +7,9 @@
 
 namespace web {
 
-PageLayout::PageLayout(
-    const std::string& html, const std::string& url, int width, int height, CairoContainer::Loader loader)
-    : container_(url, width, height)
+PageLayout::PageLayout(const std::string& html, const std::string& url, int width, int height,
+    CairoContainer::Loader loader, size_t imageBytes)
+    : container_(url, width, height, imageBytes)
     , width_(width)
     , height_(height)
 {

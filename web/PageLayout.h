@@ -18,9 +18,10 @@ namespace web {
 class PageLayout {
 public:
     // `url` is the page's address after redirects; `loader` fetches what the
-    // page names while it is built, and is dropped afterwards.
+    // page names while it is built, and is dropped afterwards; its pictures
+    // take at most `imageBytes` decoded.
     PageLayout(const std::string& html, const std::string& url, int width, int height,
-        CairoContainer::Loader loader);
+        CairoContainer::Loader loader, size_t imageBytes);
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 

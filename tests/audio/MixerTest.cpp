@@ -3,10 +3,16 @@
 #include "audio/Mixer.h"
 #include "Voices.h"
 #include "audio/Mp3Decoder.h"
+#include "swf/Mp3.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <span>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -40,6 +46,51 @@ TEST_F(MixerTest, EachVoiceDecodesToAboutItsLength)
         EXPECT_EQ(pcm.samples.size() % kChannels, 0u);
         // Real sound, not a decoded run of zeros.
         EXPECT_GT(*std::max_element(pcm.samples.begin(), pcm.samples.end()), 1000);
+    }
+}
+
+TEST_F(MixerTest, AVoiceSoundsFromItsFirstSample)
+{
+    // The voices carry no LAME tag, so the decoder alone finds the encoder's
+    // delay and its own: every MP3 frame gives 1152 frames, less the silence
+    // dropped from the start.
+    constexpr size_t kMaxLeadIn = 1152 + 529;
+    for (int animal = 0; animal < 4; ++animal) {
+        SCOPED_TRACE(animal);
+        const swf::DefineSound& sound = voice(animal);
+        audio::Pcm pcm = audio::decodeMp3Sound(sound);
+        auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), [](int16_t s) { return s != 0; });
+        EXPECT_LT(first - pcm.samples.begin(), 4 * kChannels);
+        size_t decoded = swf::walkMp3Frames(std::span(sound.data).subspan(2)).frames.size() * 1152;
+        ASSERT_LE(pcm.frames(), decoded);
+        size_t dropped = decoded - pcm.frames();
+        EXPECT_GT(dropped, 500u); // about 12 ms, the least of these voices' lead-ins
+        EXPECT_LE(dropped, kMaxLeadIn);
+    }
+}
+
+TEST(PcmTest, DropsOnlySilentFramesFromTheStartUpToTheLimit)
+{
+    struct Case {
+        std::vector<int16_t> samples;
+        size_t maxFrames;
+        size_t dropped;
+    };
+    const Case cases[] = {
+        { { 0, 0, 0, 0, 5, -5, 0, 0 }, 10, 2 }, // silence inside the sound stays
+        { { 0, 0, 0, 1, 0, 0 }, 10, 1 }, // one channel sounding is sound
+        { { -1, 0, 0, 0 }, 10, 0 },
+        { { 0, 0, 0, 0, 0, 0, 9, 9 }, 2, 2 }, // no more than the limit
+        { { 0, 0, 0, 0, 9, 9 }, 0, 0 },
+        { { 0, 0, 0, 0 }, 10, 2 }, // all silence
+        { {}, 10, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.samples) + " limit " + std::to_string(c.maxFrames));
+        audio::Pcm pcm { c.samples };
+        EXPECT_EQ(pcm.dropLeadingSilence(c.maxFrames), c.dropped);
+        EXPECT_EQ(
+            pcm.samples, std::vector<int16_t>(c.samples.begin() + c.dropped * kChannels, c.samples.end()));
     }
 }
 
@@ -92,9 +143,52 @@ TEST_F(MixerTest, AVoiceEndsAndFreesItsSlot)
     EXPECT_EQ(mixer.activeVoices(), 0);
     EXPECT_TRUE(std::all_of(tail.begin() + kChannels, tail.end(), [](int16_t s) { return s == 0; }));
 
+    // Plays wait for the next mix; the last three take over the oldest voices.
     for (int i = 0; i < audio::Mixer::kVoices + 3; ++i)
         mixer.play(voice(i % 4));
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices + 3);
+    pull(mixer, 1);
     EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+}
+
+TEST_F(MixerTest, APlayFromTheMainThreadStartsWhileAnotherThreadMixes)
+{
+    // The device's thread pulls buffers the whole time; the voice must come
+    // out whole, from the start of one of its buffers, and the stream hold
+    // nothing else.
+    constexpr size_t kBuffer = 512;
+    audio::Mixer mixer;
+    std::vector<int16_t> stream;
+    std::atomic<bool> done = false;
+    std::atomic<int> buffers = 0;
+    std::thread device([&] {
+        std::array<int16_t, kBuffer * kChannels> buffer;
+        while (!done.load()) {
+            mixer.mix(buffer.data(), kBuffer);
+            stream.insert(stream.end(), buffer.begin(), buffer.end());
+            ++buffers;
+        }
+    });
+    while (buffers.load() < 4)
+        std::this_thread::yield();
+    mixer.play(voice(2));
+    while (mixer.activeVoices() != 0)
+        std::this_thread::yield();
+    done = true;
+    device.join();
+
+    std::vector<int16_t> dog = audio::decodeMp3Sound(voice(2)).samples;
+    auto start = std::find_if(stream.begin(), stream.end(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(start, stream.end());
+    size_t offset = size_t(start - stream.begin()) / kChannels;
+    size_t leading
+        = size_t(std::find_if(dog.begin(), dog.end(), [](int16_t s) { return s != 0; }) - dog.begin())
+        / kChannels;
+    EXPECT_EQ((offset - leading) % kBuffer, 0u);
+    ASSERT_GE(stream.end() - start, std::ptrdiff_t(dog.size() - leading * kChannels));
+    EXPECT_TRUE(std::equal(dog.begin() + leading * kChannels, dog.end(), start));
+    EXPECT_TRUE(std::all_of(
+        start + (dog.size() - leading * kChannels), stream.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST_F(MixerTest, ASoundThatDoesNotDecodeIsRefusedAndPlaysAsSilence)

@@ -1,9 +1,9 @@
 // The advertisement panel's own steps: the web view's events are dispatched
 // by hand, as the web view engine would post them.
 
-#include "GameRun.h"
 #include "game/AdsPage.h"
 #include "game/Symbol4_2.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Drawing a Sequence, showing it one animal per tick, and the tiles ending
 // the demonstration.
 
-#include "GameRun.h"
 #include "runtime/Array.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -188,15 +188,29 @@ TEST(Demonstration, OnlyTheFirstTickSavesAndClearsThePanel)
 {
     DataDirectory data;
     GameRun run(data);
-    enterGameScreen(run);
+    auto& main = enterGameScreen(run).main();
     EXPECT_TRUE(data.saved("Faza").isUndefined());
-    run.advance(2400);
+    int writes = data.recordWrites();
+    // A message left from the level before stands until the first tick.
+    main.log->gotoAndStop("Loss");
+    run.advance(2399);
+    EXPECT_EQ(run.panelLabel(), "Loss");
+    EXPECT_EQ(data.recordWrites(), writes);
+
+    run.advance(1);
+    EXPECT_EQ(data.recordWrites(), writes + 1);
+    EXPECT_EQ(run.frameOf(main.log), 1);
     EXPECT_TRUE(rt::strictEquals(data.saved("Score"), 0));
     EXPECT_TRUE(rt::strictEquals(data.saved("Faza"), 3));
-    uint64_t written = data.saveFileIdentity();
-    run.advance(2400);
-    run.advance(2400);
-    EXPECT_EQ(data.saveFileIdentity(), written);
+
+    // The later ticks of the same demonstration leave both alone.
+    main.log->gotoAndStop("True!");
+    for (int tick = 2; tick <= 3; ++tick) {
+        run.advance(2400);
+        EXPECT_EQ(run.voices().size(), size_t(tick)) << "tick " << tick;
+        EXPECT_EQ(data.recordWrites(), writes + 1) << "tick " << tick;
+        EXPECT_EQ(run.panelLabel(), "True!") << "tick " << tick;
+    }
 }
 
 // A tick that finds the whole Sequence shown while still in "See" (frames

@@ -1,6 +1,6 @@
 // Entering and leaving the game screen.
 
-#include "GameRun.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(GameScreen, MenuMidDemonstrationStopsTheShowAndSavesNothing)
     run.tap(kNewGame);
     run.advance(2400 + 200); // the first animal is animating
     ASSERT_EQ(run.voices().size(), 1u);
-    uint64_t save = data.saveFileIdentity();
+    int writes = data.recordWrites();
     auto& main = run.main();
     rt::Ref<rt::Timer> timer = main.timer;
     rt::Value regim = main.regim, gFaza = main.gFaza, vspishki = main.vspishki;
@@ -26,7 +26,7 @@ TEST(GameScreen, MenuMidDemonstrationStopsTheShowAndSavesNothing)
     EXPECT_FALSE(timer->hasEventListener(rt::TimerEvent::TIMER));
     run.advance(20000);
     EXPECT_EQ(run.voices().size(), 1u);
-    EXPECT_EQ(data.saveFileIdentity(), save);
+    EXPECT_EQ(data.recordWrites(), writes);
     EXPECT_TRUE(rt::strictEquals(main.regim, regim));
     EXPECT_TRUE(rt::strictEquals(main.gFaza, gFaza));
     EXPECT_TRUE(rt::strictEquals(main.vspishki, vspishki));

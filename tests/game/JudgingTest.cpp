@@ -1,7 +1,7 @@
 // Judging the player's taps on the tiles.
 
-#include "GameRun.h"
 #include "runtime/Array.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(Judging, AWholeLevelRepeatedRight)
 {
     DataDirectory data;
     GameRun run(data, 3);
-    newGameToRepeat(run);
+    ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
     auto& main = run.main();
     std::vector<int> s = run.sequence();
 
@@ -79,7 +79,7 @@ TEST(Judging, TrueShowsWhileTheScoreIsAtOrBelowTheBest)
     DataDirectory data;
     data.save({ { "maxScore", 50 }, { "Score", 0 } });
     GameRun run(data);
-    newGameToRepeat(run);
+    ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
     run.tapAnimal(run.sequence()[0]);
     EXPECT_EQ(run.panelLabel(), "True!");
     EXPECT_EQ(run.main().max_score->text(), "50");
@@ -90,7 +90,7 @@ TEST(Judging, AWrongTapStartsAgainFromThreeAnimals)
 {
     DataDirectory data;
     GameRun run(data, 11);
-    newGameToRepeat(run);
+    ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
     run.repeatSequence(); // level 4, score 3
     ASSERT_TRUE(run.untilRepeat());
     auto& main = run.main();
@@ -137,14 +137,14 @@ TEST(Judging, TapsDuringSeeChangeNothing)
         size_t voices = run.voices().size();
         rt::Value score = main.score, gFaza = main.gFaza;
         std::string label = run.panelLabel();
-        uint64_t save = data.saveFileIdentity();
+        int writes = data.recordWrites();
         for (int animal = 0; animal < 4; ++animal)
             run.tapAnimal(animal);
         EXPECT_EQ(run.voices().size(), voices) << when;
         EXPECT_TRUE(rt::strictEquals(main.score, score)) << when;
         EXPECT_TRUE(rt::strictEquals(main.gFaza, gFaza)) << when;
         EXPECT_EQ(run.panelLabel(), label) << when;
-        EXPECT_EQ(data.saveFileIdentity(), save) << when;
+        EXPECT_EQ(data.recordWrites(), writes) << when;
         EXPECT_TRUE(rt::strictEquals(main.regim, "See")) << when;
     };
     tapAllAndExpectNothing("before the first animal");
@@ -161,7 +161,7 @@ TEST(Judging, TheSameTileTwiceInARowLosesOnTheSecondTap)
 {
     DataDirectory data;
     GameRun run(data, 9);
-    newGameToRepeat(run);
+    ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
     int first = run.sequence()[0];
     run.tapAnimal(first);
     EXPECT_TRUE(rt::looseEquals(run.main().score, 1));
@@ -177,7 +177,7 @@ TEST(Judging, ARightTapOnAnAnimatingTileSoundsWithoutTheAnimation)
         ASSERT_LT(seed, 200u);
         DataDirectory data;
         GameRun run(data, seed);
-        newGameToRepeat(run);
+        ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
         std::vector<int> s = run.sequence();
         if (s[0] != s[2])
             continue;

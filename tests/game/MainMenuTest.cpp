@@ -1,6 +1,6 @@
 // The main menu: New game, Continue, and what each starts from.
 
-#include "GameRun.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Continue, with the game's rules checked after every tap, every timer tick
 // and every frame.
 
-#include "GameRun.h"
 #include "runtime/MathLib.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 

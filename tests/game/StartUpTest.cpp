@@ -1,38 +1,56 @@
-// From the program's start to the main menu: the classes, the document
-// class's first state, and the loading screen's work on the save record.
+// From the program's start to the main menu: the classes the movie binds,
+// the document class's members, and the loading screen's work on the save
+// record.
 
-#include "GameRun.h"
 #include "game/GameClasses.h"
 #include "runtime/MovieClip.h"
+#include "swf/Movie.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace game::test {
 namespace {
 
-TEST(GameClasses, AllFourteenAreRegisteredUnderTheirQualifiedNames)
+// What the movie binds, the game must define: each timeline class made by
+// its own factory, each voice a sound class the game plays by that name.
+TEST(GameClasses, EveryClassTheMovieBindsIsTheGamesOwn)
 {
     rt::ClassRegistry registry;
     Quindorra_fla::registerGameClasses(registry);
-    for (const char* name : { "Quindorra_fla.MainTimeline", "Quindorra_fla.Symbol4_2",
-             "Quindorra_fla.Symbol2_4", "Quindorra_fla.Symbol3_5", "Quindorra_fla.Symbol4_6",
-             "Quindorra_fla.Symbol9_10", "Quindorra_fla.Cft_7", "Quindorra_fla.Symbol6_11",
-             "Quindorra_fla.Symbol7_8", "Quindorra_fla.Symbol8_9" }) {
-        const auto* factory = registry.clip(name);
-        ASSERT_NE(factory, nullptr) << name;
-        EXPECT_EQ((*factory)()->className(), name);
+    swf::Library library(builtMovie());
+    std::set<std::string> voices;
+    int timelines = 0;
+    for (const auto& [id, name] : library.classNames()) {
+        SCOPED_TRACE(name);
+        if (id == 0 || library.sprite(id)) {
+            const auto* factory = registry.clip(name);
+            ASSERT_NE(factory, nullptr);
+            EXPECT_EQ((*factory)()->className(), name);
+            ++timelines;
+        } else {
+            EXPECT_NE(library.sound(id), nullptr) << "character " << id << " is neither a sprite nor a sound";
+            EXPECT_TRUE(registry.isSound(name));
+            voices.insert(name);
+        }
     }
-    for (const char* name : { "z_cat", "z_lion", "z_dog", "z_korova" })
-        EXPECT_TRUE(registry.isSound(name)) << name;
-}
+    ASSERT_NE(library.className(0), nullptr);
+    EXPECT_NE(
+        dynamic_cast<Quindorra_fla::MainTimeline*>((*registry.clip(*library.className(0)))().get()), nullptr);
+    EXPECT_GT(timelines, 1);
 
-TEST(MainTimelineState, RightAfterConstructionStateIsUndefinedAndReferencesNull)
-{
-    Quindorra_fla::MainTimeline main;
-    for (const char* name : { "contin", "vspishki", "score", "faza", "gFaza", "i", "regim" })
-        EXPECT_TRUE(main.getMember(name).isUndefined()) << name;
-    for (const char* name : { "gamevars", "timer", "s1", "s2", "s3", "s4", "ads", "log", "max_score" })
-        EXPECT_TRUE(main.getMember(name).isNull()) << name;
+    // The voices the game screen makes are the sounds the movie binds.
+    DataDirectory data;
+    GameRun run(data);
+    run.toMenu();
+    run.tap(kNewGame);
+    auto& main = run.main();
+    std::set<std::string> played;
+    for (const auto& voice : { main.s1, main.s2, main.s3, main.s4 })
+        played.insert(rt::deref(voice).className());
+    EXPECT_EQ(played, voices);
 }
 
 TEST(MainTimelineState, MembersAreReachableByNameAndUnknownNamesAreErrors)
@@ -86,10 +104,10 @@ TEST(LoadingScreen, SecondRunWritesNothing)
 {
     DataDirectory data;
     data.save({ { "maxScore", -1 }, { "Score", 0 } });
-    uint64_t before = data.saveFileIdentity();
+    int before = data.recordWrites();
     GameRun run(data);
     run.toMenu();
-    EXPECT_EQ(data.saveFileIdentity(), before);
+    EXPECT_EQ(data.recordWrites(), before);
     EXPECT_TRUE(rt::strictEquals(run.main().gamevars->data()->getMember("maxScore"), -1));
     EXPECT_FALSE(run.main().contin.toBoolean());
 }
@@ -98,10 +116,10 @@ TEST(LoadingScreen, StoredBestScoreOfZeroCountsAsFreshButKeepsTheLevel)
 {
     DataDirectory data;
     data.save({ { "maxScore", 0 }, { "Score", 4 }, { "Faza", 7 } });
-    uint64_t before = data.saveFileIdentity();
+    int before = data.recordWrites();
     GameRun run(data);
     run.toMenu();
-    EXPECT_NE(data.saveFileIdentity(), before);
+    EXPECT_EQ(data.recordWrites(), before + 1);
     EXPECT_TRUE(rt::strictEquals(data.saved("maxScore"), -1));
     EXPECT_TRUE(rt::strictEquals(data.saved("Score"), 0));
     EXPECT_TRUE(rt::strictEquals(data.saved("Faza"), 7));

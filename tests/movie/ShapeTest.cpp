@@ -163,7 +163,7 @@ TEST(Shapes, EachTileLookIsItsPictureOnePixelPerPixel)
         EXPECT_EQ(look.bounds, px(0, 200, 0, 200));
         auto drawn = paths(look);
         ASSERT_EQ(drawn.size(), 1u);
-        expectPictureFill(drawn[0], bitmap);
+        ASSERT_NO_FATAL_FAILURE(expectPictureFill(drawn[0], bitmap));
     }
 }
 
@@ -174,9 +174,9 @@ TEST(Shapes, StackedCowDrawsNormalWinkThenMouthOpen)
     EXPECT_EQ(cow.bounds, px(0, 200, 0, 200));
     auto drawn = paths(cow);
     ASSERT_EQ(drawn.size(), 3u);
-    expectPictureFill(drawn[0], 48);
-    expectPictureFill(drawn[1], 51);
-    expectPictureFill(drawn[2], 50);
+    ASSERT_NO_FATAL_FAILURE(expectPictureFill(drawn[0], 48));
+    ASSERT_NO_FATAL_FAILURE(expectPictureFill(drawn[1], 51));
+    ASSERT_NO_FATAL_FAILURE(expectPictureFill(drawn[2], 50));
 }
 
 TEST(Shapes, CloseBarIsABlackBarWithRedLetters)

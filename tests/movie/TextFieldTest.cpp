@@ -5,56 +5,77 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace moviec::testing {
 namespace {
 
-enum Flags : unsigned { Static = 1, Html = 2, Multiline = 4, WordWrap = 8, PixelGrid = 16 };
-
+// A text field as the movie's description gives it.
 struct FieldCase {
-    uint16_t id;
-    uint16_t font;
-    double size; // px
-    swf::RGBA color;
-    swf::TextAlign align;
-    double left, right, top, bottom; // on the stage for screen fields, else around the label's position
-    double originX, originY; // where the screen places the field
-    unsigned flags;
+    uint16_t id = 0;
+    uint16_t font = 0;
+    double size = 0; // px
+    swf::RGBA color {};
+    swf::TextAlign align = swf::TextAlign::Left;
+    double left = 0, right = 0, top = 0, bottom = 0; // around the field's placement
+    double leading = 0;
+    bool pixelGrid = false;
+    std::set<std::string> flags;
     std::vector<std::string> lines; // as shown, without markup
+    bool linked = false; // every line links to the shop
+    bool has(const char* flag) const { return flags.count(flag) != 0; }
 };
 
-constexpr swf::RGBA kGrey { 0x4d, 0x4d, 0x4d, 255 }, kBrown { 0xba, 0x77, 0x4f, 255 },
-    kDark { 0x7d, 0x2a, 0x32, 255 }, kLight { 0xca, 0x93, 0x5b, 255 }, kContinue { 0xb9, 0x76, 0x4e, 255 };
-constexpr auto kLeft = swf::TextAlign::Left, kCenter = swf::TextAlign::Center;
-constexpr unsigned kStaticText = Static | Multiline, kStaticHtml = Static | Html | Multiline,
-                   kDynamicHtml = Html | Multiline | WordWrap;
+std::pair<double, double> range(const pugi::xml_node& node, const char* attribute)
+{
+    std::istringstream in(node.attribute(attribute).value());
+    std::pair<double, double> r;
+    in >> r.first >> r.second;
+    return r;
+}
 
-const FieldCase kFields[] = {
-    { 6, 5, 54, kGrey, kCenter, 226.45, 793.15, 65.8, 138.15, 259.9, 67.8, kStaticHtml, {} },
-    { 7, 5, 50, kGrey, kCenter, -51.15, 1012.75, 183.6, 576.3, 270.55, 185.6, kStaticHtml,
-        { "", "Мышки", "Часы", "usb Хабы", "Кейсы для HDD", "Колонки" } },
-    { 17, 16, 28, kBrown, kLeft, 492.05, 799.95, 508.5, 581.65, 494.05, 510.5, Html | PixelGrid, {} },
-    { 20, 19, 70, kBrown, kCenter, -102, 282.1, -2, 57.6, 0, 0, kStaticText, { "Новая игра" } },
-    { 22, 19, 70, kDark, kCenter, -102, 282.1, -2, 57.6, 0, 0, kStaticText, { "Новая игра" } },
-    { 24, 19, 70, kContinue, kCenter, -102.15, 284.25, -2, 57.6, 0, 0, kStaticText, { "Продолжить" } },
-    { 25, 19, 70, kDark, kCenter, -102.1, 283.2, -2, 57.6, 0, 0, kStaticText, { "Продолжить" } },
-    { 27, 19, 115, kDark, kCenter, 97.75, 875.85, 46.55, 141.6, 142.95, 48.55, kStaticText, { "Quindorra" } },
-    { 28, 19, 52, kBrown, kLeft, 321.95, 609.75, 508.75, 554.2, 323.95, 510.75, kStaticText, { "Рекорд:" } },
-    { 29, 19, 115, kLight, kCenter, 95.75, 873.85, 44.5, 139.55, 140.95, 46.5, kStaticText, { "Quindorra" } },
-    { 30, 16, 50, kBrown, kLeft, 187.9, 435.8, 0.7, 71.2, 189.9, 2.7, kDynamicHtml, { "234234" } },
-    { 31, 19, 70, kBrown, kCenter, -102, 282.1, -2, 57.6, 0, 0, kStaticText, { "Меню" } },
-    { 32, 19, 70, kDark, kCenter, -102, 282.1, -2, 57.6, 0, 0, kStaticText, { "Меню" } },
-    { 54, 16, 50, kBrown, kLeft, 709.7, 957.55, 0.7, 71.2, 711.7, 2.7, kDynamicHtml, { "234234" } },
-    { 56, 19, 45, kBrown, kCenter, -26.45, 414.3, -2, 113.3, 0, 0, kStaticText, { "", "", "" } },
-    { 58, 19, 45, kBrown, kCenter, -26.55, 415.5, -2, 37.9, 0, 0, kStaticText, { "Верно!" } },
-    { 59, 19, 45, kBrown, kCenter, -26.55, 415.5, -2, 37.9, 0, 0, kStaticText, { "Не верно =(" } },
-    { 60, 19, 45, kBrown, kCenter, -26.55, 415.5, -2, 37.9, 0, 0, kStaticText, { "Новый уровень!" } },
-    { 61, 19, 45, kBrown, kCenter, -26.55, 415.5, -2, 37.9, 0, 0, kStaticText, { "Новый рекорд!" } },
-    { 63, 19, 85, kBrown, kLeft, 7.95, 266.55, 8.7, 80.1, 9.95, 10.7, kStaticText, { "оЧки:" } },
-    { 64, 19, 85, kBrown, kLeft, 434.95, 753.1, 8.7, 80.1, 436.95, 10.7, kStaticText, { "Рекорд:" } },
-};
+std::vector<FieldCase> readDescription()
+{
+    pugi::xml_document description;
+    EXPECT_TRUE(description.load_file(QUINDORRA_ASSETS "/movie/quindorra.xml"));
+    std::vector<FieldCase> fields;
+    for (const pugi::xpath_node& found : description.select_nodes("//text")) {
+        pugi::xml_node text = found.node();
+        FieldCase c;
+        c.id = uint16_t(text.attribute("id").as_uint());
+        c.font = uint16_t(text.attribute("font").as_uint());
+        c.size = text.attribute("size").as_double();
+        unsigned rgb = unsigned(std::stoul(text.attribute("color").value() + 1, nullptr, 16));
+        c.color = { uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255 };
+        c.align = std::string_view(text.attribute("align").value()) == "center" ? swf::TextAlign::Center
+                                                                                : swf::TextAlign::Left;
+        std::tie(c.left, c.right) = range(text, "x");
+        std::tie(c.top, c.bottom) = range(text, "y");
+        c.leading = text.attribute("leading").as_double();
+        c.pixelGrid = std::string_view(text.attribute("grid").value()) == "pixel";
+        std::istringstream flags(text.attribute("flags").value());
+        for (std::string flag; flags >> flag;)
+            c.flags.insert(flag);
+        c.linked = true;
+        for (pugi::xml_node line : text.children("line")) {
+            c.lines.push_back(line.child_value());
+            c.linked = c.linked && std::string_view(line.attribute("link").value()) == "shop";
+        }
+        fields.push_back(c);
+    }
+    return fields;
+}
+
+const std::vector<FieldCase>& describedFields()
+{
+    static const std::vector<FieldCase> fields = readDescription();
+    return fields;
+}
+
+constexpr auto kCenter = swf::TextAlign::Center;
 
 void PrintTo(const FieldCase& c, std::ostream* out)
 {
@@ -115,6 +136,7 @@ std::vector<std::string> plainLines(const std::string& text)
 
 class TextFields : public ::testing::TestWithParam<FieldCase> { };
 
+// The compiled field carries what the description gives it.
 TEST_P(TextFields, HaveTheirFormatRectangleAndFlags)
 {
     const FieldCase& c = GetParam();
@@ -123,17 +145,18 @@ TEST_P(TextFields, HaveTheirFormatRectangleAndFlags)
     EXPECT_EQ(field->fontId, c.font);
     EXPECT_EQ(field->fontHeight, tw(c.size));
     EXPECT_EQ(field->color, c.color);
-    EXPECT_EQ(field->bounds.xMin, tw(c.left) - tw(c.originX));
-    EXPECT_EQ(field->bounds.xMax, tw(c.right) - tw(c.originX));
-    EXPECT_EQ(field->bounds.yMin, tw(c.top) - tw(c.originY));
-    EXPECT_EQ(field->bounds.yMax, tw(c.bottom) - tw(c.originY));
-    EXPECT_EQ(field->wasStatic, (c.flags & Static) != 0);
-    EXPECT_EQ(field->html, (c.flags & Html) != 0);
-    EXPECT_EQ(field->multiline, (c.flags & Multiline) != 0);
-    EXPECT_EQ(field->wordWrap, (c.flags & WordWrap) != 0);
-    EXPECT_TRUE(field->readOnly);
-    EXPECT_TRUE(field->noSelect);
-    EXPECT_TRUE(field->useOutlines);
+    EXPECT_EQ(field->bounds.xMin, tw(c.left));
+    EXPECT_EQ(field->bounds.xMax, tw(c.right));
+    EXPECT_EQ(field->bounds.yMin, tw(c.top));
+    EXPECT_EQ(field->bounds.yMax, tw(c.bottom));
+    EXPECT_EQ(field->wasStatic, c.has("static"));
+    EXPECT_NE(c.has("static"), c.has("dynamic"));
+    EXPECT_EQ(field->html, c.has("html"));
+    EXPECT_EQ(field->multiline, c.has("multiline"));
+    EXPECT_EQ(field->wordWrap, c.has("wordwrap"));
+    EXPECT_EQ(field->readOnly, c.has("readonly"));
+    EXPECT_EQ(field->noSelect, c.has("noselect"));
+    EXPECT_EQ(field->useOutlines, c.has("outlines"));
     EXPECT_FALSE(field->border);
     EXPECT_FALSE(field->password);
     EXPECT_FALSE(field->autoSize);
@@ -144,12 +167,12 @@ TEST_P(TextFields, HaveTheirFormatRectangleAndFlags)
     EXPECT_EQ(field->layout->leftMargin, 0);
     EXPECT_EQ(field->layout->rightMargin, 0);
     EXPECT_EQ(field->layout->indent, 0);
-    EXPECT_EQ(field->layout->leading, 40);
+    EXPECT_EQ(field->layout->leading, tw(c.leading));
 
     const swf::CSMTextSettings* settings = movieUnderTest().library.textSettings(c.id);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->useFlashType, 1);
-    EXPECT_EQ(settings->gridFit, (c.flags & PixelGrid) ? 1 : 2);
+    EXPECT_EQ(settings->gridFit, c.pixelGrid ? 1 : 2);
     EXPECT_EQ(settings->thickness, 0);
     EXPECT_EQ(settings->sharpness, 0);
 }
@@ -160,29 +183,13 @@ TEST_P(TextFields, HoldTheirText)
     const swf::DefineEditText* field = movieUnderTest().library.editText(c.id);
     ASSERT_TRUE(field);
     ASSERT_TRUE(field->initialText);
+    ASSERT_FALSE(c.lines.empty());
     bool linked = false;
     std::vector<std::string> lines
         = field->html ? htmlLines(c, *field->initialText, linked) : plainLines(*field->initialText);
-    if (c.lines.empty()) { // the shop's address, or the menu's six-digit placeholder
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_FALSE(lines[0].empty());
-        if (c.id == 17) {
-            EXPECT_EQ(lines[0].size(), 6u);
-            EXPECT_EQ(lines[0].find_first_not_of("0123456789"), std::string::npos);
-        }
-    } else {
-        ASSERT_EQ(lines.size(), c.lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (c.lines[i].empty()) { // written for the game, not quoted
-                EXPECT_FALSE(lines[i].empty());
-            } else {
-                EXPECT_EQ(lines[i], c.lines[i]);
-            }
-        }
-    }
-    // Every line of the splash is a link to the shop.
-    if (c.font == 5) {
-        EXPECT_TRUE(linked);
+    EXPECT_EQ(lines, c.lines);
+    if (field->html) {
+        EXPECT_EQ(linked, c.linked);
     }
 }
 
@@ -199,6 +206,20 @@ std::u32string decoded(const std::string& utf8)
         i += length;
     }
     return text;
+}
+
+// A line's width in pixels at `size`; every character must be in the font.
+double lineWidth(const swf::DefineFont3& font, const std::string& line, double size)
+{
+    double advance = 0;
+    for (char32_t code : decoded(line)) {
+        auto glyph = std::lower_bound(font.codes.begin(), font.codes.end(), code);
+        EXPECT_TRUE(glyph != font.codes.end() && *glyph == code)
+            << "font " << font.id << " lacks U+" << std::hex << static_cast<uint32_t>(code);
+        if (glyph != font.codes.end() && *glyph == code)
+            advance += font.layout->advances[glyph - font.codes.begin()];
+    }
+    return advance / 20480 * size;
 }
 
 // Neither the labels nor the messages may run past their fields: the fields
@@ -225,41 +246,104 @@ TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Movie, TextFields, ::testing::ValuesIn(kFields),
+INSTANTIATE_TEST_SUITE_P(Movie, TextFields, ::testing::ValuesIn(describedFields()),
     [](const auto& info) { return "field" + std::to_string(info.param.id); });
 
-TEST(TextFieldsOfTheMovie, AreExactlyThoseListed)
+// Where a field stands on the stage, through the sprites that hold it.
+struct PlacedField {
+    uint16_t id;
+    double x, y, scaleX, scaleY;
+    auto operator<=>(const PlacedField&) const = default;
+};
+
+void collectFields(const swf::Timeline& timeline, const PlacedField& parent, std::set<PlacedField>& fields)
+{
+    const swf::Library& library = movieUnderTest().library;
+    for (size_t frame = 0; frame < timeline.size(); ++frame)
+        for (const auto& [depth, place] : displayAt(timeline, frame)) {
+            uint16_t id = place.characterId.value_or(0);
+            swf::Matrix m = place.matrix.value_or(swf::Matrix {});
+            EXPECT_FALSE(m.rotateSkew) << "character " << id;
+            PlacedField here { id, parent.x + parent.scaleX * m.translateX / 20.0,
+                parent.y + parent.scaleY * m.translateY / 20.0, parent.scaleX * m.a(),
+                parent.scaleY * m.d() };
+            if (library.editText(id))
+                fields.insert(here);
+            else if (library.sprite(id))
+                collectFields(library.spriteTimeline(id), here, fields);
+        }
+}
+
+// Each line the screens show lies on the stage, where its field puts it: a
+// field may reach past the stage's edge, its text may not.
+TEST(TextFieldsOfTheMovie, TheirTextsLieOnTheStage)
+{
+    const swf::Library& library = movieUnderTest().library;
+    const swf::Header& header = movieUnderTest().movie.header;
+    double stageWidth = header.frameSize.xMax / 20.0, stageHeight = header.frameSize.yMax / 20.0;
+    std::set<PlacedField> placed;
+    collectFields(library.mainTimeline(), { 0, 0, 0, 1, 1 }, placed);
+    std::set<uint16_t> seen;
+    for (const PlacedField& p : placed) {
+        SCOPED_TRACE("text field " + std::to_string(p.id));
+        seen.insert(p.id);
+        const FieldCase& c = *std::find_if(describedFields().begin(), describedFields().end(),
+            [&](const FieldCase& f) { return f.id == p.id; });
+        const swf::DefineEditText* field = library.editText(p.id);
+        const swf::DefineFont3* font = library.font(c.font);
+        ASSERT_TRUE(field && font && font->layout);
+        double left = p.x + p.scaleX * field->bounds.xMin / 20.0,
+               right = p.x + p.scaleX * field->bounds.xMax / 20.0;
+        double top = p.y + p.scaleY * field->bounds.yMin / 20.0;
+        double lineHeight = p.scaleY * (c.size + c.leading);
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            double width = p.scaleX * lineWidth(*font, c.lines[i], c.size);
+            double start = c.align == kCenter ? (left + right - width) / 2 : left;
+            EXPECT_GE(start, 0) << c.lines[i];
+            EXPECT_LE(start + width, stageWidth) << c.lines[i];
+            EXPECT_GE(top, -2) << c.lines[i];
+            EXPECT_LE(top + (i + 1) * lineHeight, stageHeight) << c.lines[i];
+        }
+    }
+    EXPECT_GT(seen.size(), 10u) << "most fields stand on some screen";
+}
+
+TEST(TextFieldsOfTheMovie, AreExactlyThoseDescribed)
 {
     std::vector<uint16_t> ids;
     for (const swf::Tag& tag : movieUnderTest().movie.tags)
         if (const auto* field = std::get_if<swf::DefineEditText>(&tag))
             ids.push_back(field->id);
-    std::vector<uint16_t> listed;
-    for (const FieldCase& c : kFields)
-        listed.push_back(c.id);
-    EXPECT_EQ(ids, listed);
+    std::vector<uint16_t> described;
+    for (const FieldCase& c : describedFields())
+        described.push_back(c.id);
+    EXPECT_FALSE(ids.empty());
+    EXPECT_EQ(ids, described);
 }
 
-// The splash font is cut to the splash texts, so they must use exactly the
-// characters it holds.
+// The splash font is cut to the splash texts, so it must hold exactly the
+// characters they use: one more is wasted, one less shows nothing.
 TEST(TextFieldsOfTheMovie, SplashTextsUseExactlyTheSplashFontsCharacters)
 {
+    uint16_t splashFont = 0;
     std::vector<std::string> shown;
-    for (uint16_t id : { 6, 7 }) {
-        const FieldCase& c
-            = *std::find_if(std::begin(kFields), std::end(kFields), [&](auto& f) { return f.id == id; });
-        bool linked = false;
-        for (const std::string& line :
-            htmlLines(c, *movieUnderTest().library.editText(id)->initialText, linked))
-            shown.push_back(line);
-    }
-    std::u32string expected = U" .:ADHabefilnoprstu\u00a0ГКМХЧабвдежийклностшыя"; // ascending
+    for (const FieldCase& c : describedFields())
+        if (c.linked) {
+            splashFont = c.font;
+            bool linked = false;
+            for (const std::string& line :
+                htmlLines(c, *movieUnderTest().library.editText(c.id)->initialText, linked))
+                shown.push_back(line);
+        }
+    ASSERT_FALSE(shown.empty());
     std::vector<char32_t> characters = charactersOf(shown);
-    EXPECT_EQ(std::u32string(characters.begin(), characters.end()), expected);
-
-    const swf::DefineFont3* font = movieUnderTest().library.font(5);
+    const swf::DefineFont3* font = movieUnderTest().library.font(splashFont);
     ASSERT_TRUE(font);
-    EXPECT_EQ(std::u32string(font->codes.begin(), font->codes.end()), expected);
+    EXPECT_EQ(std::u32string(font->codes.begin(), font->codes.end()),
+        std::u32string(characters.begin(), characters.end()));
+    for (const FieldCase& c : describedFields())
+        if (c.font == splashFont)
+            EXPECT_TRUE(c.linked) << "field " << c.id << " uses the splash font";
 }
 
 TEST(FontsOfTheMovie, CarryLayoutAlignZonesAndNameRecords)

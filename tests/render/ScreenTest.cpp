@@ -4,18 +4,12 @@
 
 #include "Golden.h"
 
-#include "game/GameClasses.h"
 #include "game/Symbol4_2.h"
 #include "render/Renderer.h"
 #include "runtime/MovieClip.h"
-#include "runtime/Player.h"
-#include "swf/Reader.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace render::testing {
 namespace {
@@ -24,12 +18,6 @@ using Color = uint32_t;
 constexpr Color kBackground = 0xFFFFFFCD, kStageWhite = 0xFFFFFFFF, kLetters = 0xFFBA774F;
 constexpr Color kIdleBox = 0xFFFEFFC2, kHighlightedBox = 0xFFFFFF95, kBorder = 0xFFCA935B,
                 kShadow = 0xFF7D2A32;
-
-const swf::Movie& movie()
-{
-    static const swf::Movie m = swf::readMovieFile(QUINDORRA_MOVIE_FILE);
-    return m;
-}
 
 uint32_t pixelAt(cairo_surface_t* image, int x, int y)
 {
@@ -56,39 +44,25 @@ int countColor(cairo_surface_t* image, Color color, int x0, int y0, int x1, int 
 
 class ScreenTest : public ::testing::Test {
 protected:
-    ScreenTest()
-        : data_(std::filesystem::temp_directory_path()
-            / ("quindorra-render-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        Quindorra_fla::registerGameClasses(registry_);
-        rt::Host host;
-        host.dataDirectory = data_;
-        host.randomSeed = 7;
-        player_ = std::make_unique<rt::Player>(movie(), registry_, host);
-        renderer_ = std::make_unique<Renderer>(player_->library());
-    }
-    ~ScreenTest() override
+    ScreenTest() { restart(); }
+
+    // A new run of the game on an empty data directory.
+    void restart()
     {
         renderer_.reset();
-        player_.reset();
-        std::filesystem::remove_all(data_);
+        run_.reset();
+        data_ = std::make_unique<game::test::DataDirectory>();
+        run_ = std::make_unique<game::test::GameRun>(*data_, 7);
+        player_ = &run_->player();
+        renderer_ = std::make_unique<Renderer>(player_->library());
     }
 
-    void nextFrame() { player_->advanceTo(player_->frameTime(player_->framesRun() + 1)); }
-    void toMenu()
-    {
-        player_->start();
-        nextFrame();
-        nextFrame();
-    }
+    void nextFrame() { run_->nextFrame(); }
+    void toMenu() { run_->toMenu(); }
     void tap(double x, double y)
     {
         player_->pointerMove(x, y);
-        player_->pointerDown(x, y);
-        player_->pointerUp(x, y);
+        run_->tap({ x, y });
     }
     void toGameScreen()
     {
@@ -123,9 +97,9 @@ protected:
         return mismatches;
     }
 
-    std::filesystem::path data_;
-    rt::ClassRegistry registry_;
-    std::unique_ptr<rt::Player> player_;
+    std::unique_ptr<game::test::DataDirectory> data_;
+    std::unique_ptr<game::test::GameRun> run_;
+    rt::Player* player_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };
 
@@ -298,13 +272,7 @@ TEST_F(ScreenTest, DrawingOnlyTheChangesGivesTheSameScreens)
 {
     for (auto [width, height] : { std::pair { 960, 640 }, std::pair { 1000, 700 } }) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        player_ = nullptr;
-        std::filesystem::remove_all(data_);
-        rt::Host host;
-        host.dataDirectory = data_;
-        host.randomSeed = 7;
-        player_ = std::make_unique<rt::Player>(movie(), registry_, host);
-        renderer_ = std::make_unique<Renderer>(player_->library());
+        restart();
         Image kept = makeImage(width, height);
         cairo_t* cr = cairo_create(kept.get());
         int partial = 0;

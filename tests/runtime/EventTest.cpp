@@ -1,4 +1,5 @@
-#include "TestMovie.h"
+#include "tests/support/BarePlayer.h"
+#include "tests/support/TestMovie.h"
 
 #include "runtime/Errors.h"
 
@@ -63,23 +64,22 @@ TEST(EventDispatcher, ANullReferenceEndsOnlyTheRunningHandler)
 
 // Stage: a 200x200 clip at (100, 100) holding a square shape, and a second
 // clip overlapping its right half at a higher depth.
-struct PointerFixture {
+swf::Movie overlappingClips()
+{
     swf::Movie movie = emptyMovie(1);
-    rt::ClassRegistry registry;
-    std::unique_ptr<rt::Player> player;
+    swf::DefineSprite tile { 2, 1, { place(1, 1), swf::ShowFrame {} } };
+    movie.tags = { rectangle(1, 0, 0, 200, 200), tile, place(1, 2, 100, 100, std::nullopt, "low"),
+        place(2, 2, 200, 100, std::nullopt, "high"), swf::SymbolClass { { { 0, "test.Root" } } },
+        swf::ShowFrame {} };
+    return movie;
+}
+
+struct PointerFixture : BarePlayer {
     rt::Ref<Listening> watcher = rt::make<Listening>();
 
     PointerFixture()
+        : BarePlayer(overlappingClips(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } })
     {
-        swf::DefineSprite tile { 2, 1, { place(1, 1), swf::ShowFrame {} } };
-        movie.tags = { rectangle(1, 0, 0, 200, 200), tile, place(1, 2, 100, 100, std::nullopt, "low"),
-            place(2, 2, 200, 100, std::nullopt, "high"), swf::SymbolClass { { { 0, "test.Root" } } },
-            swf::ShowFrame {} };
-        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        player = std::make_unique<rt::Player>(movie, registry, host);
-        player->start();
         for (const char* type :
             { rt::MouseEvent::CLICK, rt::MouseEvent::MOUSE_OVER, rt::MouseEvent::MOUSE_OUT })
             player->root()->addEventListener(type, rt::listener<&Listening::mouse>(watcher.get()));

@@ -1,4 +1,5 @@
-#include "TestMovie.h"
+#include "tests/support/BarePlayer.h"
+#include "tests/support/TestMovie.h"
 
 #include "runtime/Members.h"
 #include "runtime/Shape.h"
@@ -36,20 +37,12 @@ public:
     std::vector<std::pair<int, rt::Ticks>> log;
 };
 
-struct Fixture {
-    swf::Movie movie;
-    rt::ClassRegistry registry;
-    std::unique_ptr<rt::Player> player;
-
+struct Fixture : BarePlayer {
     Fixture(swf::Movie m, std::vector<int> clipStops = { 0 })
-        : movie(std::move(m))
+        : BarePlayer(std::move(m),
+            { { "test.Root", [] { return rt::make<Root>(); } },
+                { "test.Clip", [clipStops] { return rt::make<RecordingClip>(clipStops); } } })
     {
-        registry.addClip("test.Root", [] { return rt::make<Root>(); });
-        registry.addClip("test.Clip", [clipStops] { return rt::make<RecordingClip>(clipStops); });
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        player = std::make_unique<rt::Player>(movie, registry, host);
-        player->start();
     }
     Root& root() { return static_cast<Root&>(*player->root()); }
     RecordingClip& clip() { return static_cast<RecordingClip&>(*root().clip); }

@@ -1,4 +1,5 @@
-#include "TestMovie.h"
+#include "tests/support/BarePlayer.h"
+#include "tests/support/TestMovie.h"
 
 #include "runtime/Timer.h"
 
@@ -15,18 +16,17 @@ public:
     std::vector<rt::Ticks> ticks;
 };
 
-struct TimerFixture {
+swf::Movie tickingMovie()
+{
     swf::Movie movie = emptyMovie(1);
-    rt::ClassRegistry registry;
-    std::unique_ptr<rt::Player> player;
+    movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+    return movie;
+}
+
+struct TimerFixture : BarePlayer {
     TimerFixture()
+        : BarePlayer(tickingMovie(), { { "test.Root", [] { return rt::make<Ticking>(); } } })
     {
-        movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
-        registry.addClip("test.Root", [] { return rt::make<Ticking>(); });
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        player = std::make_unique<rt::Player>(movie, registry, host);
-        player->start();
     }
     Ticking& root() { return static_cast<Ticking&>(*player->root()); }
 };

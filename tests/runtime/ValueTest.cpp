@@ -107,10 +107,28 @@ TEST(Value, ComparesAsThePlatformDoes)
 
 TEST(Value, IncrementIsNumericNeverConcatenation)
 {
-    EXPECT_EQ(rt::increment(Value("2")).toNumber(), 3);
+    // What `++` gives for each kind of value: always a number, the one after
+    // the value's numeric conversion (NaN: the conversion is NaN).
+    struct Case {
+        Value before;
+        double after;
+    };
+    const Case cases[]
+        = { { 0, 1 }, { -1, 0 }, { 2, 3 }, { 1.5, 2.5 }, { -0.5, 0.5 }, { "2", 3 }, { " 7 ", 8 }, { "", 1 },
+              { "abc", NAN }, { true, 2 }, { false, 1 }, { rt::Null {}, 1 }, { Value(), NAN },
+              // Past the largest 32-bit integer the count goes on, it does not wrap.
+              { 2147483647, 2147483648.0 }, { 2147483647.0, 2147483648.0 },
+              { 9007199254740991.0, 9007199254740992.0 } };
+    for (const Case& c : cases) {
+        Value after = rt::increment(c.before);
+        ASSERT_TRUE(after.isNumber()) << c.before.toString();
+        if (std::isnan(c.after))
+            EXPECT_TRUE(std::isnan(after.number())) << c.before.toString();
+        else
+            EXPECT_EQ(after.number(), c.after) << c.before.toString();
+    }
     EXPECT_EQ(rt::increment(Value(0)).toString(), "1");
-    EXPECT_TRUE(std::isnan(rt::increment(Value()).toNumber()));
-    EXPECT_EQ(rt::increment(rt::Null {}).toNumber(), 1);
+    EXPECT_TRUE(rt::strictEquals(rt::increment(Value(2)), 3));
     EXPECT_EQ(Value(123456789.0).toString(), "123456789");
     EXPECT_EQ(Value(-7.0).toString(), "-7");
 }

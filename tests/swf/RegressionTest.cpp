@@ -6,23 +6,29 @@
 
 namespace {
 
-// Inputs that once crashed or hung the reader under the fuzzer. Each must now
-// read cleanly or fail with a ParseError.
-TEST(Regressions, EveryInputReadsOrFailsCleanly)
+// Inputs that once crashed, hung or misled the reader under the fuzzer. Each
+// must now fail with a ParseError, or read, when its name says it is a movie
+// the reader should take (".reads.swf").
+TEST(Regressions, EveryInputIsRefusedCleanlyOrReads)
 {
     std::filesystem::path dir = std::filesystem::path(QUINDORRA_TEST_DATA) / "regressions";
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file() || entry.path().filename() == "README.md")
+        std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name == "README.md")
             continue;
         ++inputs;
-        SCOPED_TRACE(entry.path().filename().string());
+        SCOPED_TRACE(name);
+        bool reads = name.ends_with(".reads.swf");
         try {
             swf::readMovieFile(entry.path());
-        } catch (const swf::ParseError&) {
+            EXPECT_TRUE(reads) << "read without error";
+        } catch (const swf::ParseError& e) {
+            EXPECT_FALSE(reads) << e.what();
         }
     }
-    SUCCEED() << inputs << " inputs";
+    // An empty folder would pass whatever the reader does.
+    EXPECT_GT(inputs, 0) << "no inputs in " << dir;
 }
 
 TEST(Regressions, MissingFileIsAParseError)

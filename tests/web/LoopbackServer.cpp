@@ -4,9 +4,10 @@
 
 namespace webtest {
 
-LoopbackServer::LoopbackServer()
+LoopbackServer::LoopbackServer(std::string address)
+    : address_(std::move(address))
 {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_.bind_to_any_port(address_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

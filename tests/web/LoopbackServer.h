@@ -14,18 +14,20 @@ namespace webtest {
 
 class LoopbackServer {
 public:
-    LoopbackServer();
+    // Any address of 127.0.0.0/8 works: all of it is this machine.
+    explicit LoopbackServer(std::string address = "127.0.0.1");
     ~LoopbackServer();
 
     int port() const { return port_; }
+    const std::string& address() const { return address_; }
     std::string url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://" + address_ + ":" + std::to_string(port_) + path;
     }
     // The CURLOPT_CONNECT_TO entry that sends `host`'s port 80 here.
     std::string connectTo(const std::string& host) const
     {
-        return host + ":80:127.0.0.1:" + std::to_string(port_);
+        return host + ":80:" + address_ + ":" + std::to_string(port_);
     }
 
     // Serves `body` with the given type at `path`.
@@ -38,6 +40,7 @@ public:
 private:
     void count(const std::string& path);
 
+    std::string address_;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

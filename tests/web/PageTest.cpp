@@ -305,4 +305,85 @@ TEST(Page, APictureOverItsLimitIsLeftOutOfAPageThatStillLoads)
     cairo_surface_destroy(surface);
 }
 
+// Ink (pixels darker than mid-grey) in a rectangle of a drawn page.
+int inkIn(cairo_surface_t* surface, int x0, int y0, int x1, int y1)
+{
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            ink += (pixel(surface, x, y) & 0xff) < 0x80;
+    return ink;
+}
+
+// A browser clamps spans and numbers a list item beyond its counter
+// style's range in decimal; litehtml alone would lay out a hundred million
+// columns, and write a roman numeral two million letters long.
+TEST(Page, SpansAndListNumbersAreReadAsTheHtmlStandardReadsThem)
+{
+    PageFixture f;
+    f.server.page("/wide.html", R"(<body style="margin:0"><table style="border-spacing:0"><tr>
+        <td colspan="100000000" style="padding:0">a</td></tr><tr><td style="padding:0;width:20px;height:20px;background:#000">
+        </td><td rowspan="99999999" style="padding:0">b</td></tr></table>)");
+    f.server.page("/roman.html", R"(<body style="margin:0;font-size:16px">
+        <ol start="2147483647" style="list-style-type:lower-roman;margin:0;padding:0 0 0 300px">
+        <li>x</li></ol>
+        <ol start="3999" style="list-style-type:upper-roman;margin:0;padding:0 0 0 300px">
+        <li>x</li></ol></body>)");
+    f.create();
+    f.page->load(f.server.url("/wide.html"), 300, 100);
+    ASSERT_TRUE(f.loaded(1));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 100);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 300, 100);
+    EXPECT_GT(inkIn(surface, 0, 0, 300, 100), 300); // the black cell: the table was laid out
+
+    f.page->load(f.server.url("/roman.html"), 900, 100);
+    ASSERT_TRUE(f.loaded(2));
+    cairo_surface_t* list = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 100);
+    cairo_t* lcr = cairo_create(list);
+    cairo_set_source_rgb(lcr, 1, 1, 1);
+    cairo_paint(lcr);
+    static_cast<web::Page&>(*f.page).draw(lcr, 900, 100);
+    // The markers end just left of the items' text at x 300: "2147483647."
+    // starts near 185, a roman numeral as long would run far off the left.
+    EXPECT_GT(inkIn(list, 180, 0, 290, 22), 0);
+    EXPECT_EQ(inkIn(list, 0, 0, 175, 22), 0);
+    EXPECT_GT(inkIn(list, 150, 22, 200, 60), 0); // "MMMCMXCIX.": in range, still roman
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_destroy(lcr);
+    cairo_surface_destroy(list);
+}
+
+TEST(Page, PicturesPastTheDecodedBudgetAndPrivateOnesAreLeftOut)
+{
+    PageFixture f;
+    webtest::LoopbackServer local("127.0.0.2");
+    f.options.imageBytes = 2 * 8 * 8 * 4;
+    f.options.countAsPublic = { f.server.address() };
+    f.options.connectTo = { local.connectTo("192.168.1.1") };
+    for (const char* path : { "/1.png", "/2.png", "/3.png" })
+        f.server.page(path, webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+    local.page("/private.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+    f.server.page("/pictures.html", R"(<body style="margin:0;background:#00ff00">
+        <img src="1.png" style="position:absolute;left:0;top:0;width:8px;height:8px">
+        <img src="2.png" style="position:absolute;left:10px;top:0;width:8px;height:8px">
+        <img src="3.png" style="position:absolute;left:20px;top:0;width:8px;height:8px">
+        <img src="http://192.168.1.1/private.png" style="position:absolute;left:30px;top:0;width:8px;height:8px">)");
+    f.create();
+    f.page->load(f.server.url("/pictures.html"), 100, 20);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(local.hits("/private.png"), 0);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 20);
+    cairo_t* cr = cairo_create(surface);
+    static_cast<web::Page&>(*f.page).draw(cr, 100, 20);
+    EXPECT_EQ(pixel(surface, 4, 4), 0xff0000u);
+    EXPECT_EQ(pixel(surface, 14, 4), 0xff0000u);
+    EXPECT_EQ(pixel(surface, 24, 4), 0x00ff00u);
+    EXPECT_EQ(pixel(surface, 34, 4), 0x00ff00u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 } // namespace

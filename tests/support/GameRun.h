@@ -1,22 +1,23 @@
 #pragma once
 
-// One run of the game, headless: the movie under test, the game's classes,
-// a data directory of its own, a seeded Math.random, recorded voices and
-// browser hand-offs. The game is driven only by pointer taps at stage
-// coordinates and by the virtual clock.
+// One run of the game, headless: the movie the build makes, the game's
+// classes, a data directory of its own, a seeded Math.random, recorded
+// voices and browser hand-offs. The game is driven only by pointer input at
+// stage coordinates and by the virtual clock.
+
+#include "DataDirectory.h"
 
 #include "game/MainTimeline.h"
 #include "runtime/Player.h"
 #include "runtime/host/AudioSink.h"
 #include "runtime/host/UrlOpener.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace game::test {
 
-// The real movie when the build has made it, else the fixture built in code.
-const swf::Movie& movieUnderTest();
+// The movie the build makes, read once.
+const swf::Movie& builtMovie();
 
 // Where the tests tap, in stage pixels: the middle of each object, clear of
 // the close bar and the banner.
@@ -31,28 +32,13 @@ inline constexpr StagePoint kTiles[4] = { kCat, kLion, kDog, kCow };
 inline constexpr uint16_t kVoiceSound[4] = { 4, 1, 3, 2 };
 inline constexpr int kTileFrames[4] = { 18, 38, 18, 39 };
 
-// A data directory that is removed again at the end of the test.
-class DataDirectory {
-public:
-    DataDirectory();
-    ~DataDirectory();
-    const std::filesystem::path& path() const { return path_; }
-
-    // The save record as the next run would read it from disk.
-    rt::Value saved(const std::string& field) const;
-    void save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const;
-    bool hasSave() const;
-    // Changes whenever the record file is written anew.
-    uint64_t saveFileIdentity() const;
-
-private:
-    std::filesystem::path path_;
-};
-
 class GameRun {
 public:
-    explicit GameRun(const DataDirectory& data, uint64_t seed = 1);
+    // A web engine, when given, must outlive the run.
+    explicit GameRun(const DataDirectory& data, uint64_t seed = 1, rt::host::WebEngine* web = nullptr);
     ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     rt::Player& player() { return *player_; }
     Quindorra_fla::MainTimeline& main();

@@ -1,0 +1,78 @@
+#include "DataDirectory.h"
+
+#include "runtime/SharedObject.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace game::test {
+
+namespace {
+
+const char* const kRecord = "vormo_Quindorra";
+
+} // namespace
+
+DataDirectory::DataDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quindorra-data-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a data directory under " + pattern);
+    path_ = pattern;
+}
+
+DataDirectory::~DataDirectory()
+{
+    if (watch_ >= 0)
+        ::close(watch_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+rt::Value DataDirectory::saved(const std::string& field) const
+{
+    return rt::LocalStorage(path_).open(kRecord)->data()->getMember(field);
+}
+
+void DataDirectory::save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const
+{
+    auto record = rt::LocalStorage(path_).open(kRecord);
+    for (const auto& [name, value] : fields)
+        record->data()->setMember(name, value);
+    record->flush();
+}
+
+bool DataDirectory::hasSave() const
+{
+    return std::filesystem::exists(path_ / (std::string(kRecord) + ".json"));
+}
+
+int DataDirectory::recordWrites()
+{
+    if (watch_ < 0) {
+        watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch_ < 0 || ::inotify_add_watch(watch_, path_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            throw std::runtime_error("cannot watch " + path_.string());
+        return writes_;
+    }
+    // The kernel queues the events as the calls happen, so whatever the game
+    // has written by now is waiting here.
+    const std::string file = std::string(kRecord) + ".json";
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(watch_, buffer, sizeof buffer);
+        if (n <= 0)
+            return writes_;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && file == event->name)
+                ++writes_;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+} // namespace game::test

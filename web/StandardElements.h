@@ -1,0 +1,19 @@
+#pragma once
+
+// Elements that litehtml reads differently from the HTML standard, made
+// here so they read as a browser reads them (CairoContainer::create_element):
+// a cell's `colspan` is 1 to 1000 and its `rowspan` 0 to 65534, and a list
+// item numbered outside its counter style's range (roman: 1 to 3999,
+// alphabetic: from 1) is numbered in decimal.
+
+#include <litehtml/litehtml.h>
+
+#include <memory>
+
+namespace web {
+
+// The element for `tag`, or null when litehtml's own is right.
+std::shared_ptr<litehtml::element> standardElement(
+    const litehtml::tchar_t* tag, const std::shared_ptr<litehtml::document>& document);
+
+} // namespace web
