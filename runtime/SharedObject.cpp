@@ -67,7 +67,7 @@ bool isSafeSharedObjectName(const std::string& name)
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name, const Value&, bool)
 {
-    return deref(Player::current()).storage().open(name);
+    return deref(Player::active()).storage().open(name);
 }
 
 SharedObject::SharedObject(std::filesystem::path file)

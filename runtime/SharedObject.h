@@ -28,7 +28,8 @@ private:
 
 class SharedObject : public EventDispatcher {
 public:
-    // The object for that name; the same object for the same name within a run.
+    // The object for that name in the active player's storage; the same
+    // object for the same name within a run.
     // A name that could leave the storage directory raises error 2134.
     static Ref<SharedObject> getLocal(
         const std::string& name, const Value& localPath = Null {}, bool secure = false);
