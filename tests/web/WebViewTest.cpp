@@ -278,6 +278,7 @@ TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
             *f.player, [&] { return f.recorder.completes > 0; }, *GetParam().shows ? 30s : 3s);
         EXPECT_EQ(showed, *GetParam().shows);
     } else {
+        ASSERT_TRUE(webtest::playUntil(*f.player, [&] { return f.server.hits("/hostile.html") > 0; }));
         EXPECT_TRUE(webtest::playUntil(
             *f.player, [&] { return f.recorder.completes > 0 || webtest::pagePrograms().empty(); }, 30s));
     }
