@@ -13,6 +13,8 @@ Sound::Sound(const std::string& boundClass)
     for (const auto& [id, name] : player->library().classNames())
         if (name == boundClass)
             sound_ = player->library().sound(id);
+    if (sound_)
+        voiceClaim_ = player->voiceClaim();
 }
 
 Value Sound::play(double, int, const Value&)

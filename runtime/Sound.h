@@ -2,7 +2,9 @@
 
 // A sound class bound by the movie to one of its sounds. Each `play` starts
 // one whole, independent playback on the audio of the player it was made
-// under and returns at once; nothing keeps or stops it.
+// under and returns at once; nothing keeps or stops it. While a sound object
+// exists that player's audio sink is told that voices may come, so it can
+// keep its device closed when none can.
 
 #include "runtime/EventDispatcher.h"
 #include "swf/Movie.h"
@@ -29,6 +31,7 @@ public:
 private:
     std::weak_ptr<Player> player_;
     const swf::DefineSound* sound_ = nullptr;
+    std::shared_ptr<void> voiceClaim_; // the sink expects voices while a sound exists
 };
 
 } // namespace rt
