@@ -3,8 +3,8 @@
 // A sound class bound by the movie to one of its sounds. Each `play` starts
 // one whole, independent playback on the audio of the player it was made
 // under and returns at once; nothing keeps or stops it. While a sound object
-// exists the audio sink is told that voices may come, so it can keep its
-// device closed when none can.
+// exists that player's audio sink is told that voices may come, so it can
+// keep its device closed when none can.
 
 #include "runtime/EventDispatcher.h"
 #include "swf/Movie.h"

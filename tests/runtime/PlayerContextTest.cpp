@@ -1,4 +1,4 @@
-#include "TestMovie.h"
+#include "tests/support/TestMovie.h"
 
 #include "runtime/MathLib.h"
 #include "runtime/SharedObject.h"
