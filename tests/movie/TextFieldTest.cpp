@@ -208,6 +208,20 @@ std::u32string decoded(const std::string& utf8)
     return text;
 }
 
+// A line's width in pixels at `size`; every character must be in the font.
+double lineWidth(const swf::DefineFont3& font, const std::string& line, double size)
+{
+    double advance = 0;
+    for (char32_t code : decoded(line)) {
+        auto glyph = std::lower_bound(font.codes.begin(), font.codes.end(), code);
+        EXPECT_TRUE(glyph != font.codes.end() && *glyph == code)
+            << "font " << font.id << " lacks U+" << std::hex << static_cast<uint32_t>(code);
+        if (glyph != font.codes.end() && *glyph == code)
+            advance += font.layout->advances[glyph - font.codes.begin()];
+    }
+    return advance / 20480 * size;
+}
+
 // Neither the labels nor the messages may run past their fields: the fields
 // do not wrap, so a longer line would be cut off on screen.
 TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
@@ -234,6 +248,65 @@ TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
 
 INSTANTIATE_TEST_SUITE_P(Movie, TextFields, ::testing::ValuesIn(describedFields()),
     [](const auto& info) { return "field" + std::to_string(info.param.id); });
+
+// Where a field stands on the stage, through the sprites that hold it.
+struct PlacedField {
+    uint16_t id;
+    double x, y, scaleX, scaleY;
+    auto operator<=>(const PlacedField&) const = default;
+};
+
+void collectFields(const swf::Timeline& timeline, const PlacedField& parent, std::set<PlacedField>& fields)
+{
+    const swf::Library& library = movieUnderTest().library;
+    for (size_t frame = 0; frame < timeline.size(); ++frame)
+        for (const auto& [depth, place] : displayAt(timeline, frame)) {
+            uint16_t id = place.characterId.value_or(0);
+            swf::Matrix m = place.matrix.value_or(swf::Matrix {});
+            EXPECT_FALSE(m.rotateSkew) << "character " << id;
+            PlacedField here { id, parent.x + parent.scaleX * m.translateX / 20.0,
+                parent.y + parent.scaleY * m.translateY / 20.0, parent.scaleX * m.a(),
+                parent.scaleY * m.d() };
+            if (library.editText(id))
+                fields.insert(here);
+            else if (library.sprite(id))
+                collectFields(library.spriteTimeline(id), here, fields);
+        }
+}
+
+// Each line the screens show lies on the stage, where its field puts it: a
+// field may reach past the stage's edge, its text may not.
+TEST(TextFieldsOfTheMovie, TheirTextsLieOnTheStage)
+{
+    const swf::Library& library = movieUnderTest().library;
+    const swf::Header& header = movieUnderTest().movie.header;
+    double stageWidth = header.frameSize.xMax / 20.0, stageHeight = header.frameSize.yMax / 20.0;
+    std::set<PlacedField> placed;
+    collectFields(library.mainTimeline(), { 0, 0, 0, 1, 1 }, placed);
+    std::set<uint16_t> seen;
+    for (const PlacedField& p : placed) {
+        SCOPED_TRACE("text field " + std::to_string(p.id));
+        seen.insert(p.id);
+        const FieldCase& c = *std::find_if(describedFields().begin(), describedFields().end(),
+            [&](const FieldCase& f) { return f.id == p.id; });
+        const swf::DefineEditText* field = library.editText(p.id);
+        const swf::DefineFont3* font = library.font(c.font);
+        ASSERT_TRUE(field && font && font->layout);
+        double left = p.x + p.scaleX * field->bounds.xMin / 20.0,
+               right = p.x + p.scaleX * field->bounds.xMax / 20.0;
+        double top = p.y + p.scaleY * field->bounds.yMin / 20.0;
+        double lineHeight = p.scaleY * (c.size + c.leading);
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            double width = p.scaleX * lineWidth(*font, c.lines[i], c.size);
+            double start = c.align == kCenter ? (left + right - width) / 2 : left;
+            EXPECT_GE(start, 0) << c.lines[i];
+            EXPECT_LE(start + width, stageWidth) << c.lines[i];
+            EXPECT_GE(top, -2) << c.lines[i];
+            EXPECT_LE(top + (i + 1) * lineHeight, stageHeight) << c.lines[i];
+        }
+    }
+    EXPECT_GT(seen.size(), 10u) << "most fields stand on some screen";
+}
 
 TEST(TextFieldsOfTheMovie, AreExactlyThoseDescribed)
 {

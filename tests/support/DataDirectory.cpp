@@ -22,14 +22,12 @@ DataDirectory::DataDirectory()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a data directory under " + pattern);
     path_ = pattern;
-    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ < 0 || ::inotify_add_watch(watch_, path_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
-        throw std::runtime_error("cannot watch " + path_.string());
 }
 
 DataDirectory::~DataDirectory()
 {
-    ::close(watch_);
+    if (watch_ >= 0)
+        ::close(watch_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
@@ -54,6 +52,12 @@ bool DataDirectory::hasSave() const
 
 int DataDirectory::recordWrites()
 {
+    if (watch_ < 0) {
+        watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch_ < 0 || ::inotify_add_watch(watch_, path_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            throw std::runtime_error("cannot watch " + path_.string());
+        return writes_;
+    }
     // The kernel queues the events as the calls happen, so whatever the game
     // has written by now is waiting here.
     const std::string file = std::string(kRecord) + ".json";

@@ -25,9 +25,10 @@ public:
     void save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const;
     bool hasSave() const;
 
-    // How many times the record's file has been written since the directory
-    // was made, counted by the kernel as each write lands (a rename onto the
-    // file or a write closing it), so two writes never look like none.
+    // How many times the record's file has been written since the first
+    // call, counted by the kernel as each write lands (a rename onto the file
+    // or a write closing it), so two writes never look like none. The first
+    // call starts the count: make it before what the test watches.
     int recordWrites();
 
 private:
