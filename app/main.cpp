@@ -5,19 +5,17 @@
 
 #include "audio/Mixer.h"
 #include "game/GameClasses.h"
+#include "platform/posix/SystemUrlOpener.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/RunLoop.h"
-#include "platform/sdl/SdlError.h"
+#include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
 #include "render/Renderer.h"
 #include "runtime/Bundle.h"
 #include "runtime/Player.h"
-#include "runtime/host/SystemUrlOpener.h"
 #include "swf/Reader.h"
 #include "web/Engine.h"
 #include "web/Painter.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <future>
@@ -43,20 +41,6 @@ std::vector<const swf::DefineSound*> soundsOf(const swf::Movie& movie)
     return sounds;
 }
 
-// SDL for the program's lifetime: everything else made with it goes first.
-struct SdlSession {
-    SdlSession()
-    {
-        // Touches are taken as touches; the mouse must not pose as one as well.
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw platform::SdlError("cannot start the display");
-    }
-    ~SdlSession() { SDL_Quit(); }
-    SdlSession(const SdlSession&) = delete;
-    SdlSession& operator=(const SdlSession&) = delete;
-};
-
 swf::Movie readMovie(const fs::path& path)
 {
     try {
@@ -72,14 +56,14 @@ void play(const CommandLine& line)
     // Reading the movie and starting the display take about as long as each
     // other and need nothing from each other: done at once, the game starts sooner.
     std::future<swf::Movie> reading = std::async(std::launch::async, readMovie, bundle.movie);
-    SdlSession sdl;
+    platform::SdlSession sdl;
     swf::Movie movie = reading.get();
     rt::ClassRegistry registry;
     Quindorra_fla::registerGameClasses(registry);
 
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
-    rt::host::SystemUrlOpener opener;
+    platform::SystemUrlOpener opener;
     web::Engine web;
 
     rt::Host host;

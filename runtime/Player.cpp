@@ -39,6 +39,37 @@ Player::~Player()
     currentPlayer = previous_;
 }
 
+namespace {
+
+// Tells the sink while it lives that voices may come. The sink outlives the
+// player and every sound object, which the player's destruction takes down.
+class VoiceClaim {
+public:
+    explicit VoiceClaim(host::AudioSink& sink)
+        : sink_(sink)
+    {
+        sink_.expectVoices(true);
+    }
+    ~VoiceClaim() { sink_.expectVoices(false); }
+    VoiceClaim(const VoiceClaim&) = delete;
+    VoiceClaim& operator=(const VoiceClaim&) = delete;
+
+private:
+    host::AudioSink& sink_;
+};
+
+} // namespace
+
+std::shared_ptr<void> Player::voiceClaim()
+{
+    std::shared_ptr<void> claim = voiceClaim_.lock();
+    if (!claim && host_.audio) {
+        claim = std::make_shared<VoiceClaim>(*host_.audio);
+        voiceClaim_ = claim;
+    }
+    return claim;
+}
+
 void Player::start()
 {
     root_ = timelines_.createMainTimeline();
@@ -57,6 +88,27 @@ Ticks Player::nextDue() const
     Ticks frameDue = epoch_ + frameTime(frame_ + 1);
     Timer* timer = nextTimer();
     return timer ? std::min(frameDue, timer->nextTickAt()) : frameDue;
+}
+
+namespace {
+
+bool animates(const DisplayObjectContainer& container)
+{
+    for (const auto& child : container.children())
+        if (auto* clip = dynamic_cast<const MovieClip*>(child.get()))
+            if ((clip->isPlaying() && clip->totalFrames() > 1) || animates(*clip))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool Player::idle() const
+{
+    if (!timers_.empty() || animates(*stage_))
+        return false;
+    std::lock_guard lock(postedMutex_);
+    return posted_.empty();
 }
 
 void Player::advanceTo(Ticks t)
@@ -120,6 +172,14 @@ void Player::post(std::function<void()> event)
 {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(event));
+    if (postHook_)
+        postHook_();
+}
+
+void Player::setPostHook(std::function<void()> hook)
+{
+    std::lock_guard lock(postedMutex_);
+    postHook_ = std::move(hook);
 }
 
 void Player::deliverPosted()

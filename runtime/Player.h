@@ -56,6 +56,11 @@ public:
     int64_t framesRun() const { return frame_; }
     // When the next frame or timer tick falls, whichever comes first.
     Ticks nextDue() const;
+    // True when nothing that falls due would change anything: no timer
+    // runs, no clip on the stage plays a timeline of more than one frame,
+    // and no posted work waits. Frames still fall, but show and run nothing,
+    // so a host may sleep until input or posted work comes.
+    bool idle() const;
     // Runs everything due up to and including `t`.
     void advanceTo(Ticks t);
     void advanceBy(double ms) { advanceTo(now_ + ticksFromMs(ms)); }
@@ -79,6 +84,8 @@ public:
     Timelines& timelines() { return timelines_; }
 
     host::AudioSink& audio() { return *audio_; }
+    // Held by every sound object: the audio sink expects voices while one is held.
+    std::shared_ptr<void> voiceClaim();
     host::UrlOpener* urlOpener() { return host_.urlOpener; }
     host::WebEngine* webEngine() { return host_.webEngine; }
     LocalStorage& storage() { return storage_; }
@@ -86,6 +93,9 @@ public:
 
     // Queues work from any thread; it runs on the player's thread between frames.
     void post(std::function<void()> event);
+    // Runs on the posting thread at each post, so a host sleeping while the
+    // player is idle wakes. Set it before any other thread can post.
+    void setPostHook(std::function<void()> hook);
 
     void schedule(Timer* timer);
     void unschedule(Timer* timer);
@@ -100,6 +110,7 @@ private:
     Host host_;
     host::NullAudioSink silence_;
     host::AudioSink* audio_;
+    std::weak_ptr<void> voiceClaim_;
     LocalStorage storage_;
     Random random_;
     Timelines timelines_;
@@ -109,8 +120,9 @@ private:
     Ticks epoch_ = 0; // frame k falls at epoch_ + frameTime(k); pauses move it
     int64_t frame_ = 0;
     std::vector<Timer*> timers_;
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;
+    std::function<void()> postHook_;
     std::weak_ptr<DisplayObject> over_, pressed_;
     std::weak_ptr<StageWebView> pressedView_;
     Player* previous_;

@@ -10,6 +10,8 @@ Sound::Sound(const std::string& boundClass)
         for (const auto& [id, name] : player->library().classNames())
             if (name == boundClass)
                 sound_ = player->library().sound(id);
+    if (sound_)
+        voiceClaim_ = Player::current()->voiceClaim();
 }
 
 Value Sound::play(double, int, const Value&)

@@ -2,7 +2,8 @@
 
 // A sound class bound by the movie to one of its sounds. Each `play` starts
 // one whole, independent playback and returns at once; nothing keeps or
-// stops it.
+// stops it. While a sound object exists the audio sink is told that voices
+// may come, so it can keep its device closed when none can.
 
 #include "runtime/EventDispatcher.h"
 #include "swf/Movie.h"
@@ -23,6 +24,7 @@ public:
 
 private:
     const swf::DefineSound* sound_ = nullptr;
+    std::shared_ptr<void> voiceClaim_; // the sink expects voices while a sound exists
 };
 
 } // namespace rt

@@ -5,11 +5,18 @@
 // frames (11.6 ms), so a voice starts sounding within about two buffers of
 // its play.
 //
+// The device is open only while voices may come (the runtime says so while
+// sound objects exist): an open device wakes its thread at every buffer,
+// even in silence, so where no voice can come the game holds none and
+// sleeps. Voices still sounding when the last sound object goes play to
+// their end before the device closes, and it opens and closes between
+// buffers of silence, so neither makes a click.
+//
 // Finding a sound card can take a tenth of a second (more when there is
-// none and every driver is tried), so the device is opened on a thread of
-// its own while the game starts. Until it is open, and for good if none
-// opens, plays are dropped: no audio device is not an error, the game just
-// plays silently.
+// none and every driver is tried), so the device is opened and closed on a
+// thread of its own. Until it is open, and for good if none opens, plays
+// are dropped: no audio device is not an error, the game just plays
+// silently.
 
 #include "audio/Mixer.h"
 #include "runtime/host/AudioSink.h"
@@ -17,6 +24,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -25,22 +34,29 @@ class AudioOutput final : public rt::host::AudioSink {
 public:
     // Call after SDL_Init. The mixer must outlive the output.
     explicit AudioOutput(audio::Mixer& mixer);
-    // Waits for the opening to end, then closes the device: no callback
-    // runs after this.
+    // Closes the device: no callback runs after this.
     ~AudioOutput() override;
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     void play(const swf::DefineSound& sound) override;
+    void expectVoices(bool expected) override;
 
 private:
+    // The device thread: opens and closes the device as wanted.
+    void run();
     void open();
+    void close();
     static void fill(void* mixer, Uint8* stream, int bytes);
 
     audio::Mixer& mixer_;
     std::atomic<bool> open_ = false;
-    SDL_AudioDeviceID device_ = 0; // set by the opening thread, read once it is joined
-    std::thread opening_; // last: starts once everything above stands
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_ = false, quitting_ = false; // guarded by mutex_
+    SDL_AudioDeviceID device_ = 0; // the device thread's
+    bool failed_ = false; // the device thread's: a failure was reported
+    std::thread thread_; // last: starts once everything above stands
 };
 
 } // namespace platform

@@ -1,59 +1,61 @@
 #include "platform/sdl/PointerInput.h"
 
+#include <optional>
+
 namespace platform {
 
-void PointerInput::handle(const SDL_Event& event)
+namespace {
+
+using Kind = PointerEvent::Kind;
+
+std::optional<PointerEvent> pointerEvent(const SDL_Event& event, const Window& window)
 {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID && !finger_) {
-            rt::Point p = window_.stagePoint(event.motion.x, event.motion.y);
-            player_.pointerMove(p.x, p.y);
-        }
-        break;
+        return PointerEvent { Kind::MouseMove, window.fit().fromWindow(event.motion.x, event.motion.y),
+            event.motion.which == SDL_TOUCH_MOUSEID };
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !finger_) {
-            rt::Point p = window_.stagePoint(event.button.x, event.button.y);
-            if (event.type == SDL_MOUSEBUTTONDOWN)
-                player_.pointerDown(p.x, p.y);
-            else
-                player_.pointerUp(p.x, p.y);
-        }
-        break;
+        return PointerEvent { event.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+            window.fit().fromWindow(event.button.x, event.button.y), event.button.which == SDL_TOUCH_MOUSEID,
+            event.button.button == SDL_BUTTON_LEFT };
     case SDL_FINGERDOWN:
-        if (!finger_) {
-            finger_ = event.tfinger.fingerId;
-            rt::Point p = window_.stagePointAtFraction(event.tfinger.x, event.tfinger.y);
-            player_.pointerMove(p.x, p.y);
-            player_.pointerDown(p.x, p.y);
-        }
-        break;
     case SDL_FINGERMOTION:
-        if (finger_ == event.tfinger.fingerId) {
-            rt::Point p = window_.stagePointAtFraction(event.tfinger.x, event.tfinger.y);
-            player_.pointerMove(p.x, p.y);
-        }
-        break;
-    case SDL_FINGERUP:
-        if (finger_ == event.tfinger.fingerId) {
-            finger_.reset();
-            rt::Point p = window_.stagePointAtFraction(event.tfinger.x, event.tfinger.y);
-            player_.pointerUp(p.x, p.y);
-            leave();
-        }
-        break;
+    case SDL_FINGERUP: {
+        Kind kind = event.type == SDL_FINGERDOWN ? Kind::FingerDown
+            : event.type == SDL_FINGERUP         ? Kind::FingerUp
+                                                 : Kind::FingerMove;
+        return PointerEvent { kind, window.fit().fromFraction(event.tfinger.x, event.tfinger.y), false, true,
+            event.tfinger.fingerId };
+    }
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_LEAVE && !finger_)
-            leave();
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            return PointerEvent { Kind::LeftWindow };
         break;
     }
+    return std::nullopt;
 }
 
-void PointerInput::leave()
+} // namespace
+
+void PointerInput::handle(const SDL_Event& event)
 {
-    // A point off the stage hits nothing, so whatever the pointer was over sees it leave.
-    player_.pointerMove(-1, -1);
+    std::optional<PointerEvent> pointer = pointerEvent(event, window_);
+    if (!pointer)
+        return;
+    for (const PointerAction& action : translator_.translate(*pointer)) {
+        switch (action.kind) {
+        case PointerAction::Kind::Move:
+            player_.pointerMove(action.at.x, action.at.y);
+            break;
+        case PointerAction::Kind::Down:
+            player_.pointerDown(action.at.x, action.at.y);
+            break;
+        case PointerAction::Kind::Up:
+            player_.pointerUp(action.at.x, action.at.y);
+            break;
+        }
+    }
 }
 
 } // namespace platform

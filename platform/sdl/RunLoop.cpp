@@ -1,19 +1,24 @@
 #include "platform/sdl/RunLoop.h"
 
-#include <algorithm>
-
 namespace platform {
-
-namespace {
-constexpr rt::Ticks kMaxCatchUp = rt::ticksFromMs(250);
-}
 
 RunLoop::RunLoop(rt::Player& player, Window& window, render::Renderer& renderer)
     : player_(player)
     , window_(window)
     , renderer_(renderer)
     , input_(player, window)
+    , wakeEvent_(SDL_RegisterEvents(1))
 {
+    player_.setPostHook([type = wakeEvent_] {
+        SDL_Event wake {};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    });
+}
+
+RunLoop::~RunLoop()
+{
+    player_.setPostHook(nullptr);
 }
 
 void RunLoop::run()
@@ -21,15 +26,16 @@ void RunLoop::run()
     window_.present(renderer_, player_.stage());
     for (;;) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, msToNextDue())) {
+        std::optional<int> sleep = pacer_.sleepMs(player_, clock_.now());
+        if (sleep ? SDL_WaitEventTimeout(&event, *sleep) : SDL_WaitEvent(&event)) {
             // Input lands at its moment: everything due before it runs first.
-            catchUp();
+            pacer_.catchUp(player_, clock_.now());
             do {
                 if (!handle(event))
                     return;
             } while (SDL_PollEvent(&event));
         }
-        catchUp();
+        pacer_.catchUp(player_, clock_.now());
         window_.present(renderer_, player_.stage());
     }
 }
@@ -45,22 +51,6 @@ bool RunLoop::handle(const SDL_Event& event)
     }
     input_.handle(event);
     return true;
-}
-
-void RunLoop::catchUp()
-{
-    rt::Ticks wall = clock_.now();
-    if (wall - player_.now() > kMaxCatchUp)
-        player_.skipTo(wall);
-    player_.advanceTo(wall);
-}
-
-int RunLoop::msToNextDue() const
-{
-    // The player's clock runs on the wall clock: skipTo moves it there after a stall.
-    rt::Ticks wait = std::max<rt::Ticks>(player_.nextDue() - clock_.now(), 0);
-    // Rounded up: waking a little early would only find nothing due yet.
-    return int((wait * 1000 + rt::kTicksPerSecond - 1) / rt::kTicksPerSecond);
 }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include "platform/sdl/SdlError.h"
 #include "render/Image.h"
-#include "render/StageFit.h"
 
 #include <string_view>
 #include <vector>
@@ -122,22 +121,15 @@ std::vector<SDL_Rect> Window::draw(SDL_Surface* surface, render::Renderer& rende
     return changed;
 }
 
-rt::Point Window::stagePoint(double windowX, double windowY) const
+WindowFit Window::fit() const
 {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    return stagePointAtFraction(width > 0 ? windowX / width : 0, height > 0 ? windowY / height : 0);
-}
-
-rt::Point Window::stagePointAtFraction(double x, double y) const
-{
-    // Input comes in window units, drawing in pixels; on a HiDPI screen the
-    // two differ, so go through the pixels the stage was fitted to.
-    int width = drawnWidth_, height = drawnHeight_;
-    if (width <= 0 || height <= 0)
-        SDL_GetWindowSizeInPixels(window_, &width, &height);
-    render::StageFit fit(stageWidth_, stageHeight_, width, height);
-    return fit.toStage({ x * width, y * height });
+    int unitsWide = 0, unitsHigh = 0;
+    SDL_GetWindowSize(window_, &unitsWide, &unitsHigh);
+    // The pixels the stage was last fitted to; before the first drawing, the window's.
+    int pixelsWide = drawnWidth_, pixelsHigh = drawnHeight_;
+    if (pixelsWide <= 0 || pixelsHigh <= 0)
+        SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
+    return WindowFit(stageWidth_, stageHeight_, unitsWide, unitsHigh, pixelsWide, pixelsHigh);
 }
 
 } // namespace platform

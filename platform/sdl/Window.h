@@ -7,8 +7,8 @@
 // picture); only those parts are sent to the screen. An expose without
 // changes only shows the same pixels again.
 
+#include "platform/WindowFit.h"
 #include "render/Renderer.h"
-#include "runtime/Geometry.h"
 #include "runtime/Stage.h"
 
 #include <SDL.h>
@@ -34,10 +34,8 @@ public:
     // Draws if needed, then shows the result if anything is new on screen.
     void present(render::Renderer& renderer, rt::Stage& stage);
 
-    // Where a point in window coordinates (mouse events) lies on the stage.
-    rt::Point stagePoint(double windowX, double windowY) const;
-    // The same for a point given as fractions of the window (touch events).
-    rt::Point stagePointAtFraction(double x, double y) const;
+    // Where input points of the window land on the stage, as it is drawn now.
+    WindowFit fit() const;
 
 private:
     // The parts of the surface drawn anew.

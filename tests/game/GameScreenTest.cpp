@@ -33,6 +33,21 @@ TEST(GameScreen, MenuMidDemonstrationStopsTheShowAndSavesNothing)
     EXPECT_EQ(main.timer, timer);
 }
 
+TEST(GameScreen, TheMenuRestsWithoutVoicesAndTheGameScreenExpectsThemBeforeTheFirst)
+{
+    DataDirectory data;
+    GameRun run(data);
+    run.toMenu();
+    run.advance(1000);
+    EXPECT_TRUE(run.player().idle());
+    EXPECT_TRUE(run.voiceExpectations().empty());
+
+    run.tap(kNewGame);
+    EXPECT_FALSE(run.player().idle()); // the demonstration timer runs
+    EXPECT_EQ(run.voiceExpectations(), std::vector<bool> { true });
+    EXPECT_TRUE(run.voices().empty()); // the first voice is one tick away
+}
+
 TEST(GameScreen, MenuButtonHighlightsUnderThePointer)
 {
     DataDirectory data;

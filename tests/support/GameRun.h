@@ -62,6 +62,8 @@ public:
     int frameOf(const rt::Ref<rt::MovieClip>& clip) const { return clip->currentFrame(); }
     std::string panelLabel();
     std::vector<uint16_t>& voices() { return audio_.plays; }
+    // Each time the audio sink was told that voices may come (true) or not.
+    std::vector<bool>& voiceExpectations() { return audio_.expectations; }
     std::vector<std::string>& opened() { return browser_.opened; }
     // The animal numbers of the live Sequence, vspishki[0 .. faza-1].
     std::vector<int> sequence();

@@ -2,10 +2,10 @@
 // and that the opener program gets each one as a single argument, with no
 // shell in between.
 
+#include "platform/posix/SystemUrlOpener.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Player.h"
 #include "runtime/StageWebView.h"
-#include "runtime/host/SystemUrlOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(SystemUrlOpener, StartsTheProgramWithTheAddressAsItsOneArgument)
     std::string url
         = "http://shop.example/a;b&c=$(touch${IFS}" + (opener.dir / "pwned").string() + ")'x'\"y\"`z`|w";
     {
-        rt::host::SystemUrlOpener system(opener.script.string());
+        platform::SystemUrlOpener system(opener.script.string());
         system.open(url);
         EXPECT_EQ(opener.recorded(), "1\n" + url + "\n");
     }
@@ -163,7 +163,7 @@ TEST(SystemUrlOpener, TheProgramKeepsNoneOfTheGamesDescriptors)
     int game = ::fcntl(devNull, F_DUPFD, 200);
     ::close(devNull);
     ASSERT_GE(game, 200);
-    rt::host::SystemUrlOpener system(opener.script.string());
+    platform::SystemUrlOpener system(opener.script.string());
     system.open("http://shop.example/");
     ASSERT_FALSE(opener.recorded().empty());
     std::stringstream open;
@@ -175,13 +175,13 @@ TEST(SystemUrlOpener, TheProgramKeepsNoneOfTheGamesDescriptors)
 TEST(SystemUrlOpener, RefusesWhatIsNotABrowserAddressAndSurvivesAMissingProgram)
 {
     OpenerScript opener;
-    rt::host::SystemUrlOpener system(opener.script.string());
+    platform::SystemUrlOpener system(opener.script.string());
     system.open("--help");
     system.open("file:///etc/passwd");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(std::filesystem::exists(opener.record));
 
-    rt::host::SystemUrlOpener missing((opener.dir / "no-such-program").string());
+    platform::SystemUrlOpener missing((opener.dir / "no-such-program").string());
     testing::internal::CaptureStderr();
     missing.open("http://shop.example/");
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");

@@ -1,4 +1,4 @@
-#include "runtime/host/SystemUrlOpener.h"
+#include "platform/posix/SystemUrlOpener.h"
 
 #include "runtime/BrowserAddress.h"
 
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace rt::host {
+namespace platform {
 
 SystemUrlOpener::SystemUrlOpener(std::string program)
     : program_(std::move(program))
@@ -25,7 +25,7 @@ SystemUrlOpener::~SystemUrlOpener()
 void SystemUrlOpener::open(const std::string& url)
 {
     reapFinished();
-    if (!isBrowserAddress(url))
+    if (!rt::isBrowserAddress(url))
         return;
     // posix_spawnp takes non-const strings; it copies them into the child.
     std::string program = program_, argument = url;
@@ -51,4 +51,4 @@ void SystemUrlOpener::reapFinished()
     std::erase_if(running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-} // namespace rt::host
+} // namespace platform

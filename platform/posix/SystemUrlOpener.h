@@ -9,15 +9,15 @@
 
 #include <sys/types.h>
 
-namespace rt::host {
+namespace platform {
 
-class SystemUrlOpener final : public UrlOpener {
+class SystemUrlOpener final : public rt::host::UrlOpener {
 public:
     explicit SystemUrlOpener(std::string program = "xdg-open");
     // Reaps the programs that have finished; never waits for the others.
     ~SystemUrlOpener() override;
 
-    // Only browser addresses (see BrowserAddress.h) are passed on; a program
+    // Only browser addresses (see runtime/BrowserAddress.h) are passed on; a program
     // that cannot be started is reported on stderr.
     void open(const std::string& url) override;
 
@@ -28,4 +28,4 @@ private:
     std::vector<pid_t> running_;
 };
 
-} // namespace rt::host
+} // namespace platform
