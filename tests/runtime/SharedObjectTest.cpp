@@ -152,8 +152,9 @@ TEST(SharedObject, AFileThatIsNoUsableRecordIsSetAsideWhole)
         auto aside = setAside(dir.path);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(fs::symlink_status(aside[0]).type(), before.type());
-        if (fs::is_regular_file(before))
+        if (fs::is_regular_file(before)) {
             EXPECT_EQ(fs::file_size(aside[0]), size);
+        }
         so->data()->setMember("maxScore", -1);
         EXPECT_TRUE(so->flush(0).isString());
         EXPECT_TRUE(fs::is_regular_file(file));
