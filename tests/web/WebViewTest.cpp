@@ -111,7 +111,9 @@ struct WebViewFixture {
     }
     bool completed(int count)
     {
-        return webtest::playUntil(*player, [&] { return recorder.completes >= count; });
+        // Each load starts a page program, slow to start under the sanitizers on a busy machine.
+        return webtest::playUntil(
+            *player, [&] { return recorder.completes >= count; }, std::chrono::seconds(30));
     }
 };
 
