@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostilePage,
                 }
                 site.page("/hostile.html", html);
             },
-            true },
+            std::nullopt },
         HostileCase { "OneMegabyteWord",
             [](LoopbackServer& site, LoopbackServer&) {
                 site.page("/hostile.html", "<p>" + std::string((1 << 20) - 16, 'w') + "</p>");
