@@ -7,6 +7,7 @@
 #include "game/GameClasses.h"
 #include "platform/posix/SystemUrlOpener.h"
 #include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
@@ -40,21 +41,12 @@ std::vector<const swf::DefineSound*> soundsOf(const swf::Movie& movie)
     return sounds;
 }
 
-swf::Movie readMovie(const fs::path& path)
-{
-    try {
-        return swf::readMovieFile(path);
-    } catch (const swf::ParseError& error) {
-        throw std::runtime_error(path.string() + ": " + error.what());
-    }
-}
-
 void play(const CommandLine& line)
 {
     rt::Bundle bundle = rt::Bundle::open(line.bundle.value_or(programFolder()));
     // Reading the movie and starting the display take about as long as each
     // other and need nothing from each other: done at once, the game starts sooner.
-    std::future<swf::Movie> reading = std::async(std::launch::async, readMovie, bundle.movie);
+    std::future<swf::Movie> reading = std::async(std::launch::async, swf::readMovieFile, bundle.movie);
     platform::SdlSession sdl;
     swf::Movie movie = reading.get();
     rt::ClassRegistry registry;
@@ -77,6 +69,7 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     player.start();
     platform::RunLoop loop(player, window, renderer);

@@ -30,8 +30,15 @@ StageWebView::~StageWebView()
     page_.reset();
 }
 
+void StageWebView::markDisplayChanged()
+{
+    if (stage_)
+        stage_->markChanged();
+}
+
 void StageWebView::setStage(Stage* stage)
 {
+    markDisplayChanged();
     if (stage_)
         std::erase_if(stage_->webViews_, [this](const std::weak_ptr<Object>& view) {
             auto held = view.lock();
@@ -75,7 +82,7 @@ void StageWebView::startLoad(const std::string& url)
 {
     location_ = url;
     if (!page_) {
-        Player* player = Player::current();
+        Player* player = stage_ ? stage_->player() : nullptr;
         host::WebEngine* engine = player ? player->webEngine() : nullptr;
         if (!engine)
             return;
@@ -142,7 +149,7 @@ void navigateToURL(const Ref<URLRequest>& request, const Value&)
         noteRefused(url);
         return;
     }
-    if (Player* player = Player::current(); player && player->urlOpener())
+    if (Player* player = Player::active(); player && player->urlOpener())
         player->urlOpener()->open(url);
 }
 

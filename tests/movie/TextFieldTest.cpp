@@ -342,8 +342,9 @@ TEST(TextFieldsOfTheMovie, SplashTextsUseExactlyTheSplashFontsCharacters)
     EXPECT_EQ(std::u32string(font->codes.begin(), font->codes.end()),
         std::u32string(characters.begin(), characters.end()));
     for (const FieldCase& c : describedFields())
-        if (c.font == splashFont)
+        if (c.font == splashFont) {
             EXPECT_TRUE(c.linked) << "field " << c.id << " uses the splash font";
+        }
 }
 
 TEST(FontsOfTheMovie, CarryLayoutAlignZonesAndNameRecords)

@@ -15,6 +15,8 @@ namespace {
 template <class... Fs> struct Overloaded : Fs... {
     using Fs::operator()...;
 };
+// clang 14 does not deduce aggregate template arguments by itself.
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 // No timeline of the movie streams sound, but each announces that it has
 // none in its first frame.
