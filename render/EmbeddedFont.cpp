@@ -8,8 +8,8 @@ EmbeddedFont::EmbeddedFont(const swf::DefineFont3& font)
     : font_(&font)
     // A font without layout data still needs a line box; these are the
     // proportions of an ordinary text face.
-    , ascent_(font.layout ? font.layout->ascent : 0.8 * kEmUnits)
-    , descent_(font.layout ? font.layout->descent : 0.2 * kEmUnits)
+    , ascent_(font.layout ? font.layout->ascent : 0.8 * swf::kEmUnits)
+    , descent_(font.layout ? font.layout->descent : 0.2 * swf::kEmUnits)
 {
     if (font.layout)
         for (const auto& k : font.layout->kerning)
@@ -31,7 +31,7 @@ double EmbeddedFont::advance(size_t glyph) const
 {
     if (font_->layout && glyph < font_->layout->advances.size())
         return font_->layout->advances[glyph];
-    return kEmUnits / 2;
+    return swf::kEmUnits / 2;
 }
 
 double EmbeddedFont::kerning(char32_t left, char32_t right) const

@@ -1,7 +1,7 @@
 #pragma once
 
 // A movie font ready for drawing: glyph lookup by character, advances and
-// line metrics in EM units (20480 to the em), and outlines converted once
+// line metrics in EM units (swf::kEmUnits to the em), and outlines converted once
 // per glyph on first use.
 
 #include "render/ShapeGeometry.h"
@@ -11,8 +11,6 @@
 #include <optional>
 
 namespace render {
-
-constexpr double kEmUnits = 20480;
 
 class EmbeddedFont {
 public:

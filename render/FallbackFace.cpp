@@ -1,5 +1,7 @@
 #include "render/FallbackFace.h"
 
+#include "fonts/SystemFontFiles.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,8 +9,6 @@
 namespace render {
 
 namespace {
-
-constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
 FT_Face ft(void* face)
 {
@@ -24,7 +24,7 @@ const FallbackFace* FallbackFace::get()
         if (!library && FT_Init_FreeType(&library) != 0)
             return nullptr;
         FT_Face face = nullptr;
-        if (FT_New_Face(library, kFallbackFontPath, 0, &face) != 0)
+        if (FT_New_Face(library, fonts::kNotoSans, 0, &face) != 0)
             return nullptr;
         cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
         // Cairo may keep the face in its caches after we let go, so the

@@ -134,11 +134,11 @@ EmbeddedFont* Renderer::font(std::optional<uint16_t> id)
 void Renderer::drawText(cairo_t* cr, const swf::DefineEditText& field, const std::string& text)
 {
     EmbeddedFont* face = font(field.fontId);
-    auto key = std::make_pair(field.id, text);
-    auto it = layouts_.find(key);
-    if (it == layouts_.end())
-        it = layouts_.emplace(key, layoutText(field, text, face, FallbackFace::get())).first;
-    paintText(cr, it->second, field.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
+    auto [kept, fresh] = layouts_.try_emplace(field.id);
+    if (fresh || kept->second.text != text)
+        kept->second = { text, layoutText(field, text, face, FallbackFace::get()) };
+    paintText(
+        cr, kept->second.layout, field.color.value_or(swf::RGBA { 0, 0, 0, 255 }), face, FallbackFace::get());
 }
 
 Image Renderer::renderToImage(rt::Stage& stage, int width, int height)

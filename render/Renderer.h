@@ -52,6 +52,11 @@ public:
     // The stage drawn into a new ARGB32 image, for tests and screenshots.
     Image renderToImage(rt::Stage& stage, int width, int height);
 
+    // Text layouts held for reuse: one per text field character at most, the
+    // layout of the last text drawn in it, so a score that keeps changing
+    // keeps one.
+    size_t textLayoutsKept() const { return layouts_.size(); }
+
 private:
     void paint(cairo_t* cr, rt::Stage& stage, const DrawList& list, int width, int height);
     void drawText(cairo_t* cr, const swf::DefineEditText& field, const std::string& text);
@@ -61,7 +66,11 @@ private:
     BitmapCache bitmaps_;
     ShapePainter shapes_;
     std::map<uint16_t, EmbeddedFont> fonts_;
-    std::map<std::pair<uint16_t, std::string>, TextLayout> layouts_;
+    struct KeptLayout {
+        std::string text;
+        TextLayout layout;
+    };
+    std::map<uint16_t, KeptLayout> layouts_; // by text field character id
     OverlayPainter overlay_;
     DrawList drawn_;
     uint64_t drawnRevision_ = 0;

@@ -1,5 +1,7 @@
 #include "render/TextLayout.h"
 
+#include "swf/Utf8.h"
+
 namespace render {
 
 namespace {
@@ -23,7 +25,7 @@ std::vector<Measured> measure(
             double advance = font->advance(*glyph);
             if (i + 1 < chars.size())
                 advance += font->kerning(c, chars[i + 1]);
-            out.push_back({ c, { 0, false, unsigned(*glyph) }, advance * size / kEmUnits });
+            out.push_back({ c, { 0, false, unsigned(*glyph) }, advance * size / swf::kEmUnits });
         } else if (unsigned index = fallback ? fallback->glyphIndex(c) : 0) {
             out.push_back({ c, { 0, true, index }, fallback->advance(index) * size });
         }
@@ -72,30 +74,6 @@ std::vector<std::vector<Measured>> wrap(const std::vector<Measured>& paragraph, 
 
 } // namespace
 
-std::u32string decodeUtf8(const std::string& text)
-{
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0
-            : byte >> 5 == 0x6  ? 1
-            : byte >> 4 == 0xE  ? 2
-            : byte >> 3 == 0x1E ? 3
-                                : -1;
-        if (extra < 0 || i + extra >= text.size()) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out += c;
-        i += extra + 1;
-    }
-    return out;
-}
-
 TextLayout layoutText(const swf::DefineEditText& field, const std::string& text, const EmbeddedFont* font,
     const FallbackFace* fallback)
 {
@@ -103,15 +81,15 @@ TextLayout layoutText(const swf::DefineEditText& field, const std::string& text,
     const swf::DefineEditText::Layout format = field.layout.value_or(swf::DefineEditText::Layout {});
     TextLayout layout;
     layout.fontSize = field.fontHeight * px;
-    const double scale = layout.fontSize / kEmUnits;
-    const double ascent = (font ? font->ascent() : 0.8 * kEmUnits) * scale;
-    const double descent = (font ? font->descent() : 0.2 * kEmUnits) * scale;
+    const double scale = layout.fontSize / swf::kEmUnits;
+    const double ascent = (font ? font->ascent() : 0.8 * swf::kEmUnits) * scale;
+    const double descent = (font ? font->descent() : 0.2 * swf::kEmUnits) * scale;
     const double lineHeight = ascent + descent + format.leading * px;
     const double left = field.bounds.xMin * px + kGutter + format.leftMargin * px;
     const double right = field.bounds.xMax * px - kGutter - format.rightMargin * px;
 
     std::vector<std::u32string> paragraphs(1);
-    std::u32string chars = decodeUtf8(text);
+    std::u32string chars = swf::decodeUtf8(text);
     for (size_t i = 0; i < chars.size(); ++i) {
         if (chars[i] == U'\r' || chars[i] == U'\n') {
             if (chars[i] == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n')

@@ -33,6 +33,4 @@ struct TextLayout {
 TextLayout layoutText(const swf::DefineEditText& field, const std::string& text, const EmbeddedFont* font,
     const FallbackFace* fallback);
 
-std::u32string decodeUtf8(const std::string& text);
-
 } // namespace render

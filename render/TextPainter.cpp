@@ -11,7 +11,7 @@ void paintText(cairo_t* cr, const TextLayout& layout, const swf::RGBA& color, Em
     cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
     std::vector<cairo_glyph_t> fallbackGlyphs;
     cairo_new_path(cr);
-    const double scale = layout.fontSize / kEmUnits;
+    const double scale = layout.fontSize / swf::kEmUnits;
     for (const TextLine& line : layout.lines) {
         for (const PlacedGlyph& g : line.glyphs) {
             if (g.fallback) {

@@ -1,31 +1,11 @@
 #include "runtime/TextField.h"
 
+#include "swf/Utf8.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace rt {
-
-namespace {
-
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-} // namespace
 
 std::string plainTextFromHtml(const std::string& html)
 {
@@ -61,8 +41,9 @@ std::string plainTextFromHtml(const std::string& html)
                 }
             if (!done && entity.size() > 1 && entity[0] == '#') {
                 bool hex = entity[1] == 'x' || entity[1] == 'X';
-                appendUtf8(
-                    out, uint32_t(std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10)));
+                unsigned long code = std::strtoul(entity.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10);
+                // Past the last code point, whatever the digits: no wrap-around into a real one.
+                swf::appendUtf8(out, char32_t(std::min<unsigned long>(code, 0x110000)));
                 done = true;
             }
             if (done) {

@@ -152,7 +152,10 @@ struct FontLayout {
     bool operator==(const FontLayout&) const = default;
 };
 
-// DefineFont3: glyph outlines in an EM square of 20480 units; each glyph is
+// Font units to the em in DefineFont3 outlines and in FontLayout metrics.
+constexpr double kEmUnits = 20480;
+
+// DefineFont3: glyph outlines in an EM square of kEmUnits; each glyph is
 // filled with its fill style 1 (the glyph records carry no style arrays).
 struct DefineFont3 {
     uint16_t id = 0;

@@ -1,5 +1,7 @@
 #include "web/FontFaces.h"
 
+#include "fonts/SystemFontFiles.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,28 +38,18 @@ std::array<const char*, 3> filesFor(Kind kind, bool bold, bool italic)
 {
     switch (kind) {
     case Kind::Serif:
-        return { bold ? (italic ? "/usr/share/fonts/truetype/noto/NotoSerif-BoldItalic.ttf"
-                                : "/usr/share/fonts/truetype/noto/NotoSerif-Bold.ttf")
-                      : (italic ? "/usr/share/fonts/truetype/noto/NotoSerif-Italic.ttf"
-                                : "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf"),
-            bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
-                 : "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-            "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf" };
+        return { bold ? (italic ? fonts::kNotoSerifBoldItalic : fonts::kNotoSerifBold)
+                      : (italic ? fonts::kNotoSerifItalic : fonts::kNotoSerif),
+            bold ? fonts::kDejaVuSerifBold : fonts::kDejaVuSerif, fonts::kNotoSerif };
     case Kind::Mono:
-        return { bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
-                      : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
+        return { bold ? fonts::kDejaVuSansMonoBold : fonts::kDejaVuSansMono, fonts::kDejaVuSansMono,
+            fonts::kNotoSans };
     case Kind::Sans:
         break;
     }
-    return { bold ? (italic ? "/usr/share/fonts/truetype/noto/NotoSans-BoldItalic.ttf"
-                            : "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf")
-                  : (italic ? "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf"
-                            : "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"),
-        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf" };
+    return { bold ? (italic ? fonts::kNotoSansBoldItalic : fonts::kNotoSansBold)
+                  : (italic ? fonts::kNotoSansItalic : fonts::kNotoSans),
+        bold ? fonts::kDejaVuSansBold : fonts::kDejaVuSans, fonts::kNotoSans };
 }
 
 cairo_font_face_t* load(Kind kind, bool bold, bool italic)

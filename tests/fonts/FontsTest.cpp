@@ -224,7 +224,7 @@ TEST_F(Fonts, GlyphsFillTheSameByEitherRule)
     for (const EmbeddedFont* font : all()) {
         const auto& f = font->font;
         for (size_t i = 0; i < f.codes.size(); ++i) {
-            const double scale = size / moviec::kEmUnits;
+            const double scale = size / swf::kEmUnits;
             const auto evenOdd = fonttest::coverage(
                 f.glyphs[i], 2 * size, 2 * size, scale, size / 2, size, CAIRO_FILL_RULE_EVEN_ODD);
             const auto winding = fonttest::coverage(

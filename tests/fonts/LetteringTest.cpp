@@ -1,5 +1,5 @@
 #include "tools/moviec/Lettering.h"
-#include "tools/moviec/FontFiles.h"
+#include "fonts/SystemFontFiles.h"
 
 #include "Painter.h"
 #include "Records.h"
@@ -93,7 +93,7 @@ TEST(Lettering, FitsArtByAlignment)
 
 TEST(Lettering, TextLineAdvancesThePen)
 {
-    const moviec::FontFace face(moviec::fontfiles::kUnifont);
+    const moviec::FontFace face(fonts::kUnifont);
     const moviec::Outline line = moviec::textLine(face, U"II");
     const auto box = line.bounds();
     ASSERT_TRUE(box);

@@ -219,7 +219,7 @@ double lineWidth(const swf::DefineFont3& font, const std::string& line, double s
         if (glyph != font.codes.end() && *glyph == code)
             advance += font.layout->advances[glyph - font.codes.begin()];
     }
-    return advance / 20480 * size;
+    return advance / swf::kEmUnits * size;
 }
 
 // Neither the labels nor the messages may run past their fields: the fields
@@ -242,7 +242,7 @@ TEST_P(TextFields, LinesFitTheirFieldsInTheirFont)
                 << "font " << c.font << " lacks U+" << std::hex << static_cast<uint32_t>(code);
             advance += font->layout->advances[glyph - font->codes.begin()];
         }
-        EXPECT_LE(advance / 20480 * c.size, fieldWidth) << line;
+        EXPECT_LE(advance / swf::kEmUnits * c.size, fieldWidth) << line;
     }
 }
 

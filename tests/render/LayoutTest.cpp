@@ -81,12 +81,5 @@ TEST_F(LayoutFixture, CharactersTheFontLacksComeFromTheFallbackFace)
     EXPECT_LT(glyphs[2].x - glyphs[1].x, 20);
 }
 
-TEST(Utf8Test, DecodesAndReplacesBrokenSequences)
-{
-    EXPECT_EQ(decodeUtf8("\xD0\x9D\xD0\xB5\xD1\x82"), U"\u041D\u0435\u0442");
-    EXPECT_EQ(decodeUtf8("a\xE2\x82"), U"a\uFFFD\uFFFD");
-    EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
-}
-
 } // namespace
 } // namespace render::testing

@@ -63,6 +63,21 @@ TEST_F(TextFixture, AssignedTextRedrawsWithTheFieldsFormat)
     EXPECT_EQ(pixel(after.get(), 100 + 178 + 5, 113), kFieldColor);
 }
 
+TEST_F(TextFixture, AFieldWhoseTextKeepsChangingKeepsOneLayout)
+{
+    render(swf::TextAlign::Left, "AAAA");
+    for (int i = 0; i < 300; ++i) {
+        field->setText(std::string(1 + i % 9, 'A') + std::string(i / 9, ' '));
+        scene.render(96, 64);
+    }
+    EXPECT_EQ(scene.renderer->textLayoutsKept(), 1u);
+    // Back to a text drawn long ago: laid out for what it says now.
+    field->setText("A");
+    Image image = scene.render();
+    EXPECT_EQ(pixel(image.get(), 100 + 5, 113), kFieldColor);
+    EXPECT_EQ(pixel(image.get(), 100 + 25, 113), kWhite);
+}
+
 TEST_F(TextFixture, MissingCharactersAreDrawnInTheFallbackFace)
 {
     ASSERT_NE(FallbackFace::get(), nullptr) << "the Noto Sans font is not installed";

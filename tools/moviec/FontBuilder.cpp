@@ -72,9 +72,9 @@ EmbeddedFont buildFont(const FontRecipe& recipe)
     font.id = recipe.id;
     font.name = recipe.name;
     swf::FontLayout layout;
-    layout.ascent = emUnits<uint16_t>(recipe.ascent * kEmUnits, "ascent");
-    layout.descent = emUnits<uint16_t>(recipe.descent * kEmUnits, "descent");
-    layout.leading = emUnits<int16_t>(recipe.leading * kEmUnits, "leading");
+    layout.ascent = emUnits<uint16_t>(recipe.ascent * swf::kEmUnits, "ascent");
+    layout.descent = emUnits<uint16_t>(recipe.descent * swf::kEmUnits, "descent");
+    layout.leading = emUnits<int16_t>(recipe.leading * swf::kEmUnits, "leading");
 
     out.zones.fontId = recipe.id;
     out.zones.csmTableHint = static_cast<uint8_t>(recipe.hint);

@@ -14,10 +14,6 @@
 
 namespace moviec {
 
-// Glyph outlines and advances of embedded fonts live in an EM square of this
-// many units.
-constexpr double kEmUnits = 20480;
-
 enum class StrokeHint : uint8_t { Thin = 0, Medium = 1, Thick = 2 };
 
 // A glyph in EM units, y down, origin on the baseline at the pen position.

@@ -1,8 +1,10 @@
 #include "tools/moviec/Fonts.h"
 
 #include "tools/moviec/FontFace.h"
-#include "tools/moviec/FontFiles.h"
 #include "tools/moviec/FontPixelArt.h"
+
+#include "fonts/SystemFontFiles.h"
+#include "swf/Utf8.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,7 +43,7 @@ public:
         for (const auto& face : faces_) {
             if (!face->has(code))
                 continue;
-            const double scale = kEmUnits / face->unitsPerEm();
+            const double scale = swf::kEmUnits / face->unitsPerEm();
             return { face->outline(code).mapped({ scale, scale, 0, 0 }), face->advance(code) * scale };
         }
         throw std::runtime_error("no face has U+" + std::to_string(unsigned(code)));
@@ -112,22 +114,11 @@ std::vector<char32_t> charactersOf(const std::vector<std::string>& texts)
     std::set<char32_t> found;
     for (const std::string& text : texts) {
         for (size_t i = 0; i < text.size();) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const int length = lead < 0x80 ? 1
-                : lead >> 5 == 0x6         ? 2
-                : lead >> 4 == 0xE         ? 3
-                : lead >> 3 == 0x1E        ? 4
-                                           : 0;
-            if (length == 0 || i + length > text.size())
+            std::optional<swf::Utf8Character> c = swf::decodeUtf8At(text, i);
+            if (!c)
                 throw std::runtime_error("malformed UTF-8 in \"" + text + "\"");
-            char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-            for (int k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(text[i + k]);
-                if (next >> 6 != 0x2)
-                    throw std::runtime_error("malformed UTF-8 in \"" + text + "\"");
-                code = code << 6 | (next & 0x3F);
-            }
-            i += length;
+            const char32_t code = c->code;
+            i += c->length;
             if (code >= 0x20 && code != 0x7F)
                 found.insert(code);
         }
@@ -137,7 +128,7 @@ std::vector<char32_t> charactersOf(const std::vector<std::string>& texts)
 
 EmbeddedFont splashFont(const std::vector<std::string>& texts)
 {
-    const FallbackFaces faces { fontfiles::kNotoSans };
+    const FallbackFaces faces { fonts::kNotoSans };
     FontRecipe recipe;
     recipe.id = kSplashFontId;
     recipe.codes = charactersOf(texts);
@@ -178,8 +169,8 @@ std::vector<char32_t> ebrimaCharacters()
 
 EmbeddedFont ebrimaFont()
 {
-    const FallbackFaces faces { fontfiles::kNotoSans, fontfiles::kNotoSansVai, fontfiles::kNotoSansArabic,
-        fontfiles::kNotoSansMath };
+    const FallbackFaces faces { fonts::kNotoSans, fonts::kNotoSansVai, fonts::kNotoSansArabic,
+        fonts::kNotoSansMath };
     FontRecipe recipe;
     recipe.id = kEbrimaFontId;
     recipe.name = "Ebrima";
@@ -232,7 +223,7 @@ char32_t titleCapitalOf(char32_t code)
 
 EmbeddedFont titleFont()
 {
-    const FontFace face(fontfiles::kUnifont);
+    const FontFace face(fonts::kUnifont);
     const Scaling scale { kTitlePixelWidth / kUnifontPixel, kTitlePixelHeight / kUnifontPixel, 0, 0 };
     FontRecipe recipe;
     recipe.id = kTitleFontId;

@@ -1,6 +1,6 @@
 #include "tools/moviec/Lettering.h"
 
-#include "tools/moviec/FontFiles.h"
+#include "fonts/SystemFontFiles.h"
 
 #include <cmath>
 #include <numbers>
@@ -113,7 +113,7 @@ Lettering fitInto(
 
 Lettering loadingPicture(uint32_t fillIndex)
 {
-    const FontFace face(fontfiles::kNotoSerifItalic);
+    const FontFace face(fonts::kNotoSerifItalic);
     const double em = face.unitsPerEm();
     // The smiley stands a head taller than the word, its mouth dipping below
     // the baseline. The picture fills its box both ways, so smiley and word
@@ -125,7 +125,7 @@ Lettering loadingPicture(uint32_t fillIndex)
 
 Lettering creditsLine(uint32_t fillIndex)
 {
-    const FontFace face(fontfiles::kNotoSerifItalic);
+    const FontFace face(fonts::kNotoSerifItalic);
     const Outline brand = textLine(face, U"© vormo");
     const Outline credit = textLine(face, kArtistCredit);
     const Box b = *brand.bounds(), c = *credit.bounds();
@@ -145,7 +145,7 @@ Lettering closeLetters(uint32_t fillIndex)
 {
     // The bar has room for wider letters than the face's; its pixels widen
     // to fill the span, which keeps them blocky.
-    const FontFace face(fontfiles::kUnifont);
+    const FontFace face(fonts::kUnifont);
     return fitInto(
         textLine(face, U"CLOSE"), kCloseBox, Fit::Stretch, Align::Center, Align::Center, fillIndex);
 }
