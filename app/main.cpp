@@ -7,6 +7,7 @@
 #include "game/GameClasses.h"
 #include "platform/posix/SystemUrlOpener.h"
 #include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
@@ -15,7 +16,6 @@
 #include "runtime/Player.h"
 #include "swf/Reader.h"
 #include "web/Engine.h"
-#include "web/Painter.h"
 
 #include <cstdio>
 #include <future>
@@ -41,21 +41,12 @@ std::vector<const swf::DefineSound*> soundsOf(const swf::Movie& movie)
     return sounds;
 }
 
-swf::Movie readMovie(const fs::path& path)
-{
-    try {
-        return swf::readMovieFile(path);
-    } catch (const swf::ParseError& error) {
-        throw std::runtime_error(path.string() + ": " + error.what());
-    }
-}
-
 void play(const CommandLine& line)
 {
     rt::Bundle bundle = rt::Bundle::open(line.bundle.value_or(programFolder()));
     // Reading the movie and starting the display take about as long as each
     // other and need nothing from each other: done at once, the game starts sooner.
-    std::future<swf::Movie> reading = std::async(std::launch::async, readMovie, bundle.movie);
+    std::future<swf::Movie> reading = std::async(std::launch::async, swf::readMovieFile, bundle.movie);
     platform::SdlSession sdl;
     swf::Movie movie = reading.get();
     rt::ClassRegistry registry;
@@ -64,7 +55,7 @@ void play(const CommandLine& line)
     audio::Mixer mixer;
     platform::AudioOutput output(mixer);
     platform::SystemUrlOpener opener;
-    web::Engine web;
+    web::Engine web((programFolder() / "quindorra-banner").string());
 
     rt::Host host;
     host.audio = &output;
@@ -78,8 +69,8 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
-    renderer.setOverlayPainter(web::paintWebView);
     player.start();
     platform::RunLoop loop(player, window, renderer);
     // The voices are first needed seconds from now, on the game screen.

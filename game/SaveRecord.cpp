@@ -3,12 +3,58 @@
 
 #include "game/MainTimeline.h"
 
+#include <cmath>
+#include <optional>
+
 namespace Quindorra_fla {
+
+namespace {
+
+// No player reaches a Sequence this long: its demonstration alone would take
+// almost three days.
+constexpr double kLongestSequence = 100000;
+
+bool wholeWithin(double x, double low, double high)
+{
+    return x >= low && x <= high && std::floor(x) == x;
+}
+
+// The first stored field that no real game can have saved, with its value, if
+// any. Each field is checked as the game reads it, converted to a number;
+// undefined and null are left to those conversions, which the game copes
+// with. A Sequence longer than any player reaches would take memory by the
+// gigabyte, and one that is no whole number would never end; the bound on
+// the score is what every shorter length completed would give, whatever the
+// first length, so every save a game writes is kept.
+std::optional<std::string> unusableField(rt::DynamicObject& data)
+{
+    auto stored = [&](const char* field) -> std::optional<double> {
+        rt::Value v = data.getMember(field);
+        if (v.isUndefined() || v.isNull())
+            return std::nullopt;
+        return v.toNumber();
+    };
+    auto faza = stored("Faza");
+    if (faza && !wholeWithin(*faza, 3, kLongestSequence))
+        return "Faza " + data.getMember("Faza").toString();
+    double highestScore = faza ? *faza * (*faza - 1) / 2 : 0;
+    if (auto score = stored("Score"); score && !wholeWithin(*score, 0, highestScore))
+        return "Score " + data.getMember("Score").toString();
+    double highestBest = kLongestSequence * (kLongestSequence + 1) / 2;
+    if (auto best = stored("maxScore"); best && !wholeWithin(*best, -1, highestBest))
+        return "maxScore " + data.getMember("maxScore").toString();
+    return std::nullopt;
+}
+
+} // namespace
 
 rt::Value MainTimeline::frame2()
 {
     gamevars = rt::SharedObject::getLocal("vormo_Quindorra", rt::Null {}, false);
-    rt::DynamicObject& data = rt::deref(rt::deref(gamevars).data());
+    // A record that could freeze the game is kept aside for the player, and the game starts afresh.
+    if (auto field = unusableField(rt::deref(rt::deref(gamevars).data())))
+        gamevars->setAside(*field + " is out of the range a game can save");
+    rt::DynamicObject& data = rt::deref(gamevars->data());
     // -1 counts as true, so only a missing (or zero) best score makes a fresh record.
     if (!data.getMember("maxScore").toBoolean()) {
         data.setMember("maxScore", -1);

@@ -1,7 +1,5 @@
 #include "render/BitmapCache.h"
 
-#include <cstring>
-
 namespace render {
 
 BitmapCache::~BitmapCache()
@@ -18,18 +16,15 @@ cairo_surface_t* BitmapCache::surface(uint16_t bitmapId)
         return it->second;
     cairo_surface_t* surface = nullptr;
     const swf::DefineBitsLossless* bitmap = library_->bitmap(bitmapId);
-    if (bitmap && bitmap->width && bitmap->height
+    int stride = bitmap ? cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap->width) : 0;
+    if (bitmap && bitmap->width && bitmap->height && size_t(stride) == size_t(bitmap->width) * 4
         && bitmap->argb.size() == size_t(bitmap->width) * bitmap->height) {
-        // Premultiplied 0xAARRGGBB words in native order are exactly Cairo's
-        // ARGB32; only the row stride may differ.
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->width, bitmap->height);
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int row = 0; row < bitmap->height; ++row)
-            std::memcpy(data + size_t(row) * stride, bitmap->argb.data() + size_t(row) * bitmap->width,
-                size_t(bitmap->width) * 4);
-        cairo_surface_mark_dirty(surface);
+        // The movie's pixels are already Cairo's ARGB32, so the surface draws
+        // from them rather than from a copy. Cairo only ever reads a surface
+        // used as a source, and the movie outlives the renderer.
+        auto* pixels = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap->argb.data()));
+        surface = cairo_image_surface_create_for_data(
+            pixels, CAIRO_FORMAT_ARGB32, bitmap->width, bitmap->height, stride);
     }
     surfaces_.emplace(bitmapId, surface);
     return surface;

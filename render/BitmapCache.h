@@ -1,7 +1,7 @@
 #pragma once
 
-// The movie's bitmaps as Cairo image surfaces, decoded once per character
-// and kept for the renderer's life.
+// The movie's bitmaps as Cairo image surfaces over the movie's own pixels,
+// made once per character and kept for the renderer's life.
 
 #include "swf/Movie.h"
 

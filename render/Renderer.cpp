@@ -2,6 +2,7 @@
 
 #include "render/StageFit.h"
 #include "render/TextPainter.h"
+#include "render/WebViewPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,14 @@ Renderer::Renderer(const swf::Library& library)
     : library_(&library)
     , bitmaps_(library)
     , shapes_(bitmaps_)
+    , overlay_(paintWebView)
 {
 }
 
 bool Renderer::needsRedraw(int width, int height) const
 {
-    return rt::displayRevision() != drawnRevision_ || width != drawnWidth_ || height != drawnHeight_;
+    auto stage = std::static_pointer_cast<const rt::Stage>(drawnStage_.lock());
+    return !stage || stage->revision() != drawnRevision_ || width != drawnWidth_ || height != drawnHeight_;
 }
 
 void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
@@ -25,18 +28,19 @@ void Renderer::draw(rt::Stage& stage, cairo_t* cr, int width, int height)
     DrawList list = collectDrawList(stage);
     paint(cr, stage, list, width, height);
     drawn_ = std::move(list);
-    drawnRevision_ = rt::displayRevision();
+    drawnStage_ = stage.weak_from_this();
+    drawnRevision_ = stage.revision();
     drawnWidth_ = width;
     drawnHeight_ = height;
 }
 
 std::vector<cairo_rectangle_int_t> Renderer::drawChanges(rt::Stage& stage, cairo_t* cr, int width, int height)
 {
-    if (width != drawnWidth_ || height != drawnHeight_) {
+    if (width != drawnWidth_ || height != drawnHeight_ || drawnStage_.lock().get() != &stage) {
         draw(stage, cr, width, height);
         return { { 0, 0, width, height } };
     }
-    if (rt::displayRevision() == drawnRevision_)
+    if (stage.revision() == drawnRevision_)
         return {};
 
     DrawList list = collectDrawList(stage);
@@ -69,7 +73,7 @@ std::vector<cairo_rectangle_int_t> Renderer::drawChanges(rt::Stage& stage, cairo
         cairo_restore(cr);
     }
     drawn_ = std::move(list);
-    drawnRevision_ = rt::displayRevision();
+    drawnRevision_ = stage.revision();
     return rects;
 }
 

@@ -27,7 +27,7 @@ namespace render {
 
 class Renderer {
 public:
-    // Paints a web view's page. Called on the drawing thread for each view
+    // Paints a web view's page (by default paintWebView). Called on the drawing thread for each view
     // attached to the stage whose viewport lies at least partly on it, after
     // the display list, with `cr` in stage pixels and clipped to the part of
     // the viewport that lies on the stage.
@@ -44,7 +44,7 @@ public:
     // call at another size, draws everything and returns the whole output.
     std::vector<cairo_rectangle_int_t> drawChanges(rt::Stage& stage, cairo_t* cr, int width, int height);
     // Whether anything was drawn differently since the last draw: a display
-    // change anywhere (rt::displayRevision) or another output size.
+    // change on the stage last drawn (rt::Stage::revision) or another output size.
     bool needsRedraw(int width, int height) const;
 
     void setOverlayPainter(OverlayPainter painter) { overlay_ = std::move(painter); }
@@ -73,6 +73,7 @@ private:
     std::map<uint16_t, KeptLayout> layouts_; // by text field character id
     OverlayPainter overlay_;
     DrawList drawn_;
+    std::weak_ptr<const rt::Object> drawnStage_;
     uint64_t drawnRevision_ = 0;
     int drawnWidth_ = -1, drawnHeight_ = -1;
 };

@@ -100,18 +100,18 @@ struct LayerBuilder {
 
 } // namespace
 
-std::vector<ShapeLayer> buildShapeLayers(
-    const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records)
+std::vector<ShapeLayer> buildShapeLayers(const swf::Styles& styles, const swf::ShapeRecords& records)
 {
     std::vector<ShapeLayer> layers;
     LayerBuilder builder { &styles, {}, {} };
     int32_t x = 0, y = 0;
     uint32_t fill0 = 0, fill1 = 0, line = 0;
+    auto nextStyles = records.styleArrays().begin();
     for (const auto& record : records) {
         if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
             if (change->newStyles) {
                 layers.push_back(builder.finish());
-                builder = { &*change->newStyles, {}, {} };
+                builder = { &*nextStyles++, {}, {} };
                 fill0 = fill1 = line = 0;
             }
             if (change->moveTo) {

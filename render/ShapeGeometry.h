@@ -38,7 +38,6 @@ struct ShapeLayer {
 
 // `styles` is the shape's initial style array; the records may bring new ones.
 // The returned layers point into `styles` and `records`, which must outlive them.
-std::vector<ShapeLayer> buildShapeLayers(
-    const swf::Styles& styles, const std::vector<swf::ShapeRecord>& records);
+std::vector<ShapeLayer> buildShapeLayers(const swf::Styles& styles, const swf::ShapeRecords& records);
 
 } // namespace render

@@ -1,14 +1,20 @@
 #include "runtime/Bundle.h"
 
+#include "runtime/RegularFile.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace rt {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A descriptor is a page of XML; anything far larger is no descriptor.
+constexpr size_t kMaxDescriptorBytes = 1 << 20;
 
 // Element names compared without any namespace prefix: descriptors written
 // by different tools qualify the same elements differently.
@@ -47,10 +53,16 @@ bool isWithin(const fs::path& path, const fs::path& directory)
 Bundle Bundle::open(const fs::path& directory)
 {
     fs::path descriptor = directory / "META-INF" / "application.xml";
+    std::string text;
+    try {
+        text = readRegularFile(descriptor, kMaxDescriptorBytes);
+    } catch (const FileError& error) {
+        if (error.code() == ENOENT)
+            throw BundleError(descriptor.string() + ": no application descriptor");
+        throw BundleError(error.what());
+    }
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_file(descriptor.c_str());
-    if (parsed.status == pugi::status_file_not_found)
-        throw BundleError(descriptor.string() + ": no application descriptor");
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed)
         throw BundleError(
             descriptor.string() + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset));

@@ -7,17 +7,10 @@
 
 namespace rt {
 
-namespace {
-uint64_t revision = 0;
-}
-
-uint64_t displayRevision()
+void DisplayObject::markDisplayChanged()
 {
-    return revision;
-}
-void markDisplayChanged()
-{
-    ++revision;
+    if (Stage* s = stage())
+        s->markChanged();
 }
 
 void DisplayObject::setX(double v)

@@ -14,11 +14,6 @@ namespace rt {
 class DisplayObjectContainer;
 class Stage;
 
-// Counts every change that can alter what is drawn, so a renderer can tell
-// when there is nothing new to draw.
-uint64_t displayRevision();
-void markDisplayChanged();
-
 class DisplayObject : public EventDispatcher {
 public:
     std::string className() const override { return "flash.display::DisplayObject"; }
@@ -60,6 +55,8 @@ public:
 
 protected:
     EventDispatcher* bubbleParent() const override;
+    // Tells the stage this object is on, if any, that what it draws changed.
+    void markDisplayChanged();
 
 private:
     friend class DisplayObjectContainer;

@@ -37,10 +37,10 @@ Ref<DisplayObject> DisplayObjectContainer::removeChildAtDepth(int depth)
         = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c->depth_ == depth; });
     if (it == children_.end())
         return nullptr;
+    markDisplayChanged();
     Ref<DisplayObject> child = std::move(*it);
     children_.erase(it);
     child->parent_ = nullptr;
-    markDisplayChanged();
     return child;
 }
 

@@ -45,7 +45,8 @@ double Random::next()
 
 double Math::random()
 {
-    return Player::current() ? Player::current()->random().next() : 0.0;
+    Player* player = Player::active();
+    return player ? player->random().next() : 0.0;
 }
 
 double Math::floor(double x)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The platform's Math.random and Math.floor. The generator is seeded by the
-// player, so a seeded run replays exactly.
+// The platform's Math.random and Math.floor. Each player has its own
+// generator, seeded by its host, so a seeded run replays exactly; the game's
+// Math.random draws from the active player's.
 
 #include <cstdint>
 

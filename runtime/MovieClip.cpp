@@ -133,8 +133,7 @@ void MovieClip::placeFrame(int index)
         Ref<DisplayObject> object = timelines_->instantiate(p.characterId);
         if (!object)
             continue;
-        static uint64_t instanceCount = 0;
-        object->setName(p.name ? *p.name : "instance" + std::to_string(++instanceCount));
+        object->setName(p.name ? *p.name : timelines_->nextInstanceName());
         object->setMatrix(p.matrix);
         object->characterId_ = p.characterId;
         object->timelinePlaced_ = true;

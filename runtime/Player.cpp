@@ -5,16 +5,34 @@
 #include "runtime/Timer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rt {
 
 namespace {
-Player* currentPlayer = nullptr;
+thread_local Player* activePlayer = nullptr;
 }
 
-Player* Player::current()
+Player::Activation::Activation(Player& player)
+    : player_(&player)
+    , previous_(activePlayer)
 {
-    return currentPlayer;
+    activePlayer = player_;
+}
+
+Player::Activation::~Activation()
+{
+    if (activePlayer != player_) {
+        std::fprintf(stderr, "quindorra: player activations ended out of order\n");
+        std::abort();
+    }
+    activePlayer = previous_;
+}
+
+Player* Player::active()
+{
+    return activePlayer;
 }
 
 Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host)
@@ -26,17 +44,17 @@ Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host
     , timelines_(library_, registry)
     , stage_(make<Stage>(movie.header.frameSize.xMax / double(swf::kTwipsPerPixel),
           movie.header.frameSize.yMax / double(swf::kTwipsPerPixel)))
-    , previous_(currentPlayer)
+    , self_(this, [](Player*) {})
 {
-    currentPlayer = this;
+    stage_->player_ = self_;
 }
 
 Player::~Player()
 {
-    // The game's objects go first: their timers unschedule themselves here.
+    // Objects that outlive the player (a script's timer, a test's) find it gone.
+    self_.reset();
     root_.reset();
     stage_.reset();
-    currentPlayer = previous_;
 }
 
 namespace {
@@ -72,6 +90,7 @@ std::shared_ptr<void> Player::voiceClaim()
 
 void Player::start()
 {
+    auto active = activate();
     root_ = timelines_.createMainTimeline();
     stage_->addChildAtDepth(root_, 0);
     root_->runEntryScripts();
@@ -113,6 +132,7 @@ bool Player::idle() const
 
 void Player::advanceTo(Ticks t)
 {
+    auto active = activate();
     for (;;) {
         deliverPosted();
         Ticks frameDue = epoch_ + frameTime(frame_ + 1);
@@ -270,11 +290,13 @@ void Player::setOver(DisplayObject* target, double x, double y)
 
 void Player::pointerMove(double x, double y)
 {
+    auto active = activate();
     setOver(StageWebView::at(*stage_, x, y) ? nullptr : hitTest(x, y), x, y);
 }
 
 void Player::pointerDown(double x, double y)
 {
+    auto active = activate();
     pressedView_ = StageWebView::at(*stage_, x, y);
     if (!pressedView_.expired()) {
         setOver(nullptr, x, y);
@@ -288,6 +310,7 @@ void Player::pointerDown(double x, double y)
 
 void Player::pointerUp(double x, double y)
 {
+    auto active = activate();
     auto pressedView = pressedView_.lock();
     pressedView_.reset();
     if (auto view = StageWebView::at(*stage_, x, y)) {

@@ -1,10 +1,11 @@
 #pragma once
 
 // Plays a movie: owns the stage, the clock, the timers and the platform
-// services the game's code reaches through the current player. Between two
-// frames it delivers, in time order, every due timer tick and posted event,
-// then runs the frame. The desktop program feeds it wall-clock time; tests
-// advance it by hand and get the same result every run.
+// services the game's code reaches. Between two frames it delivers, in time
+// order, every due timer tick and posted event, then runs the frame. The
+// desktop program feeds it wall-clock time; tests advance it by hand and get
+// the same result every run. Several players may live side by side: nothing
+// of one is kept outside it.
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Clock.h"
@@ -37,14 +38,35 @@ struct Host {
 class Player {
 public:
     // Checks the movie's class bindings against the registry (LoadError).
-    // The movie and the registry must outlive the player. One player at a
-    // time is current: the one constructed last.
+    // The movie and the registry must outlive the player.
     Player(const swf::Movie& movie, const ClassRegistry& registry, Host host);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    static Player* current();
+    // The game's code has no player at hand when it writes `new Timer(2400)`
+    // or `Math.random()`: those reach the active player, the one running game
+    // code on this thread right now. A player is active while it starts,
+    // advances or takes pointer input; activations nest and end in reverse
+    // order. Objects keep the player they were made under.
+    class Activation {
+    public:
+        explicit Activation(Player& player);
+        ~Activation();
+        Activation(const Activation&) = delete;
+        Activation& operator=(const Activation&) = delete;
+
+    private:
+        Player* player_;
+        Player* previous_;
+    };
+    [[nodiscard]] Activation activate() { return Activation(*this); }
+    // Null outside any activation.
+    static Player* active();
+
+    // A handle that expires when the player is destroyed, for objects that
+    // may outlive it. Lock it on the player's thread only.
+    std::weak_ptr<Player> handle() const { return self_; }
 
     // Creates the main timeline as the document class and enters frame 1 at time 0.
     void start();
@@ -125,7 +147,8 @@ private:
     std::function<void()> postHook_;
     std::weak_ptr<DisplayObject> over_, pressed_;
     std::weak_ptr<StageWebView> pressedView_;
-    Player* previous_;
+    // Owns nothing: it only tells handles whether the player still lives.
+    std::shared_ptr<Player> self_;
 };
 
 } // namespace rt

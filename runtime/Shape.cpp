@@ -26,11 +26,12 @@ std::vector<Segment> flatten(const swf::DefineShape& shape, std::map<uint32_t, d
             lineWidths[base + uint32_t(i) + 1] = styles->lines[i].width * s;
     };
     recordLines();
+    auto nextStyles = shape.records.styleArrays().begin();
     for (const auto& record : shape.records) {
         if (const auto* change = std::get_if<swf::StyleChange>(&record)) {
             if (change->newStyles) {
                 base += kStyleArrayStride;
-                styles = &*change->newStyles;
+                styles = &*nextStyles++;
                 fill0 = fill1 = line = 0;
                 recordLines();
             }

@@ -2,75 +2,21 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Player.h"
-
-#include <nlohmann/json.hpp>
+#include "runtime/RegularFile.h"
+#include "runtime/SharedObjectFile.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace rt {
 
 namespace {
 
-constexpr const char* kFormat = "quindorra-shared-object";
-
-nlohmann::json encode(const Value& v)
-{
-    if (v.isUndefined())
-        return { { "undefined", true } };
-    if (v.isNull() || v.isObject()) // objects are not kept; they come back as null
-        return { { "null", true } };
-    if (v.isBoolean())
-        return { { "bool", v.boolean() } };
-    if (v.isInteger())
-        return { { "int", v.integer() } };
-    if (v.isDouble()) {
-        // Shortest text that reads back to the same double, NaN and infinities included.
-        char buf[64];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v.number());
-        return { { "double", std::string(buf, p) } };
-    }
-    return { { "string", v.string() } };
-}
-
-Value decode(const nlohmann::json& j)
-{
-    if (!j.is_object() || j.size() != 1)
-        throw std::runtime_error("a value must be an object with one key");
-    const std::string kind = j.begin().key();
-    const nlohmann::json& v = j.begin().value();
-    if (kind == "undefined")
-        return Value();
-    if (kind == "null")
-        return Null {};
-    if (kind == "bool")
-        return v.get<bool>();
-    if (kind == "int")
-        return v.get<int32_t>();
-    if (kind == "double") {
-        std::string text = v.get<std::string>();
-        double d = 0;
-        if (text == "nan" || text == "-nan")
-            return std::nan("");
-        if (text == "inf" || text == "-inf")
-            return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (ec != std::errc() || p != text.data() + text.size())
-            throw std::runtime_error("bad double " + text);
-        return d;
-    }
-    if (kind == "string")
-        return v.get<std::string>();
-    throw std::runtime_error("unknown value kind " + kind);
-}
+namespace file = sharedobjectfile;
 
 void reportFlushFailure(const std::filesystem::path& file, const std::string& why)
 {
@@ -121,25 +67,21 @@ bool isSafeSharedObjectName(const std::string& name)
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name, const Value&, bool)
 {
-    return deref(Player::current()).storage().open(name);
+    return deref(Player::active()).storage().open(name);
 }
 
-SharedObject::SharedObject(std::filesystem::path file, bool writable)
+SharedObject::SharedObject(std::filesystem::path file)
     : file_(std::move(file))
-    , writable_(writable)
 {
 }
 
 Value SharedObject::flush(int)
 {
-    if (!writable_) {
-        reportFlushFailure(file_, "an unreadable record is in the way and could not be set aside");
+    if (!readOnlyBecause_.empty()) {
+        reportFlushFailure(file_, readOnlyBecause_);
         return Value();
     }
-    nlohmann::json record { { "format", kFormat }, { "version", 1 }, { "data", nlohmann::json::object() } };
-    for (const auto& [name, value] : data_->properties())
-        record["data"][name] = encode(value);
-    std::string bytes = record.dump(2) + "\n";
+    std::string bytes = file::encode(data_->properties());
 
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -175,6 +117,25 @@ std::filesystem::path LocalStorage::defaultDirectory()
     return std::filesystem::current_path() / "quindorra-data";
 }
 
+void SharedObject::setAside(const std::string& why)
+{
+    data_ = make<DynamicObject>();
+    std::error_code ec;
+    // A record this run may not write (a newer version's) is not moved either.
+    if (!readOnlyBecause_.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file_, ec)))
+        return;
+    // Kept for the player to recover; the game starts afresh.
+    if (auto aside = file::moveAside(file_)) {
+        std::fprintf(
+            stderr, "Shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(), aside->c_str());
+        return;
+    }
+    std::string error = std::strerror(errno);
+    readOnlyBecause_ = "a record that could not be used is in the way and could not be set aside";
+    std::fprintf(stderr, "Shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
+        file_.c_str(), why.c_str(), error.c_str());
+}
+
 Ref<SharedObject> LocalStorage::open(const std::string& name)
 {
     if (!isSafeSharedObjectName(name))
@@ -182,40 +143,26 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
     if (auto it = open_.find(name); it != open_.end())
         return it->second;
 
-    std::filesystem::path file = directory_ / (name + ".json");
-    bool writable = true;
-    std::vector<std::pair<std::string, Value>> loaded;
-    std::error_code statusError;
-    auto status = std::filesystem::symlink_status(file, statusError);
-    // Anything at that path that cannot be read as a record is set aside, never overwritten.
-    if (std::filesystem::exists(status)
-        || (statusError && statusError != std::errc::no_such_file_or_directory)) {
-        try {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            if (!in || !(text << in.rdbuf()))
-                throw std::runtime_error(std::strerror(errno));
-            auto record = nlohmann::json::parse(text.str());
-            if (record.value("format", "") != kFormat)
-                throw std::runtime_error("not a shared object record");
-            for (const auto& [key, value] : record.at("data").items())
-                loaded.emplace_back(key, decode(value));
-        } catch (const std::exception& e) {
-            // Keep what we could not read for the player to recover; start afresh.
-            loaded.clear();
-            auto aside = file;
-            aside += ".unreadable-" + std::to_string(std::time(nullptr));
-            std::error_code ec;
-            std::filesystem::rename(file, aside, ec);
-            writable = !ec;
-            std::fprintf(stderr, "Shared object %s could not be read (%s); %s\n", file.c_str(), e.what(),
-                ec ? "it could not be moved aside and is left untouched"
-                   : ("moved to " + aside.string()).c_str());
+    std::filesystem::path path = directory_ / (name + ".json");
+    file::removeStaleTemporaries(path);
+    auto object = make<SharedObject>(path);
+    try {
+        file::Record record = file::read(path);
+        if (record.version > file::kVersion) {
+            object->readOnlyBecause_
+                = "the record was written by a newer version of the game and is kept as it is";
+            std::fprintf(stderr,
+                "Shared object %s was written by a newer version of the game (record version %llu); "
+                "this run starts afresh and saves nothing\n",
+                path.c_str(), static_cast<unsigned long long>(record.version));
         }
+        for (auto& [key, value] : record.data)
+            object->data_->setMember(key, value);
+    } catch (const FileError& e) {
+        // Anything at that path that cannot be read as a record is set aside,
+        // never overwritten; where nothing is, the record is simply new.
+        object->setAside("could not be read: " + e.reason());
     }
-    auto object = make<SharedObject>(file, writable);
-    for (auto& [key, value] : loaded)
-        object->data_->setMember(key, value);
     open_[name] = object;
     return object;
 }

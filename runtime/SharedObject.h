@@ -28,12 +28,13 @@ private:
 
 class SharedObject : public EventDispatcher {
 public:
-    // The object for that name; the same object for the same name within a run.
+    // The object for that name in the active player's storage; the same
+    // object for the same name within a run.
     // A name that could leave the storage directory raises error 2134.
     static Ref<SharedObject> getLocal(
         const std::string& name, const Value& localPath = Null {}, bool secure = false);
 
-    SharedObject(std::filesystem::path file, bool writable);
+    explicit SharedObject(std::filesystem::path file);
     std::string className() const override { return "flash.net::SharedObject"; }
 
     const Ref<DynamicObject>& data() const { return data_; }
@@ -43,12 +44,20 @@ public:
     // and error 2130 is reported on standard error; the result is then
     // undefined and the running script goes on, so a full or read-only disk
     // cannot freeze the game. The next flush writes everything again.
+    // A record written by a newer version of the game is never written over:
+    // every flush of such an object reports error 2130.
     Value flush(int minDiskSpace = 0);
+
+    // For a record its owner cannot use: the file is moved aside as an
+    // unreadable one is, `data` starts empty (a new object) and the next
+    // flush writes a new record. `why` goes into the message on standard error.
+    void setAside(const std::string& why);
 
 private:
     friend class LocalStorage;
     std::filesystem::path file_;
-    bool writable_;
+    // Why flush may not write the file; empty while it may.
+    std::string readOnlyBecause_;
     Ref<DynamicObject> data_ = make<DynamicObject>();
 };
 

@@ -6,18 +6,21 @@ namespace rt {
 
 Sound::Sound(const std::string& boundClass)
 {
-    if (Player* player = Player::current())
-        for (const auto& [id, name] : player->library().classNames())
-            if (name == boundClass)
-                sound_ = player->library().sound(id);
+    Player* player = Player::active();
+    if (!player)
+        return;
+    player_ = player->handle();
+    for (const auto& [id, name] : player->library().classNames())
+        if (name == boundClass)
+            sound_ = player->library().sound(id);
     if (sound_)
-        voiceClaim_ = Player::current()->voiceClaim();
+        voiceClaim_ = player->voiceClaim();
 }
 
 Value Sound::play(double, int, const Value&)
 {
     if (sound_)
-        if (Player* player = Player::current())
+        if (auto player = player_.lock())
             player->audio().play(*sound_);
     return Null {};
 }

@@ -7,7 +7,9 @@
 
 namespace rt {
 
-// The one stage. Its only timeline child is the main timeline.
+class Player;
+
+// A player's stage. Its only timeline child is the main timeline.
 class Stage : public DisplayObjectContainer {
 public:
     Stage(double width, double height)
@@ -18,6 +20,14 @@ public:
     std::string className() const override { return "flash.display::Stage"; }
 
     const double stageWidth, stageHeight;
+
+    // The player showing this stage; null for a bare stage or once the player is gone.
+    Player* player() const { return player_.lock().get(); }
+
+    // Counts every change that can alter what is drawn on this stage, so a
+    // renderer can tell when there is nothing new to draw.
+    uint64_t revision() const { return revision_; }
+    void markChanged() { ++revision_; }
 
     // The web views attached to this stage, in the order they were attached;
     // they are drawn above the display list. Only views owned by a Ref are listed.
@@ -31,7 +41,10 @@ public:
     }
 
 private:
+    friend class Player;
     friend class StageWebView;
+    std::weak_ptr<Player> player_;
+    uint64_t revision_ = 0;
     std::vector<std::weak_ptr<Object>> webViews_;
 };
 

@@ -30,8 +30,15 @@ StageWebView::~StageWebView()
     page_.reset();
 }
 
+void StageWebView::markDisplayChanged()
+{
+    if (stage_)
+        stage_->markChanged();
+}
+
 void StageWebView::setStage(Stage* stage)
 {
+    markDisplayChanged();
     if (stage_)
         std::erase_if(stage_->webViews_, [this](const std::weak_ptr<Object>& view) {
             auto held = view.lock();
@@ -75,12 +82,17 @@ void StageWebView::startLoad(const std::string& url)
 {
     location_ = url;
     if (!page_) {
-        Player* player = Player::current();
+        Player* player = stage_ ? stage_->player() : nullptr;
         host::WebEngine* engine = player ? player->webEngine() : nullptr;
         if (!engine)
             return;
-        page_ = engine->createPage(
-            [player](std::function<void()> work) { player->post(std::move(work)); }, [this] { loaded(); });
+        // The view may be gone by the time posted work runs.
+        std::weak_ptr<Object> self = weak_from_this();
+        page_ = engine->createPage([player](std::function<void()> work) { player->post(std::move(work)); },
+            [self] {
+                if (auto view = std::static_pointer_cast<StageWebView>(self.lock()))
+                    view->loaded();
+            });
     }
     int width = std::max(1, static_cast<int>(std::lround(viewPort_.width)));
     int height = std::max(1, static_cast<int>(std::lround(viewPort_.height)));
@@ -96,9 +108,10 @@ void StageWebView::loaded()
 
 void StageWebView::click(double x, double y)
 {
-    if (!page_)
+    const host::PageImage* shown = page_ ? page_->shown() : nullptr;
+    if (!shown)
         return;
-    auto link = page_->linkAt(x - viewPort_.x, y - viewPort_.y);
+    auto link = shown->linkAt(x - viewPort_.x, y - viewPort_.y);
     if (!link)
         return;
     LocationChangeEvent changing(LocationChangeEvent::LOCATION_CHANGING, *link);
@@ -136,7 +149,7 @@ void navigateToURL(const Ref<URLRequest>& request, const Value&)
         noteRefused(url);
         return;
     }
-    if (Player* player = Player::current(); player && player->urlOpener())
+    if (Player* player = Player::active(); player && player->urlOpener())
         player->urlOpener()->open(url);
 }
 

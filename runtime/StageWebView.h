@@ -7,9 +7,10 @@
 // address, and `preventDefault` cancels it. The initial `loadURL` raises no
 // `locationChanging`. Events arrive between frames.
 //
-// Pages come from the current player's web engine (runtime/host/WebEngine.h);
-// with none, pages never load and no event ever comes. The player must
-// outlive its web views.
+// Pages come from the web engine (runtime/host/WebEngine.h) of the player
+// whose stage the view is attached to when it starts a load; with none,
+// pages never load and no event ever comes. The player must outlive its web
+// views.
 
 #include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
@@ -57,6 +58,7 @@ public:
     void click(double x, double y);
 
 private:
+    void markDisplayChanged();
     void startLoad(const std::string& url);
     void loaded();
 

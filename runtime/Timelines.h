@@ -11,6 +11,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace rt {
 
@@ -31,12 +32,16 @@ public:
     Ref<MovieClip> createMainTimeline();
     // Null for characters that cannot be placed (fonts, sounds, bitmaps).
     Ref<DisplayObject> instantiate(uint16_t characterId);
+    // "instance1", "instance2"... for objects placed without a name, counted
+    // per player so names never depend on what ran before.
+    std::string nextInstanceName() { return "instance" + std::to_string(++unnamedCount_); }
 
 private:
     const swf::Library* library_;
     const ClassRegistry* registry_;
     TimelineState main_;
     std::map<uint16_t, TimelineState> sprites_;
+    uint64_t unnamedCount_ = 0;
 };
 
 } // namespace rt

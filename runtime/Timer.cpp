@@ -8,7 +8,18 @@
 namespace rt {
 
 Timer::Timer(double delayMs, int repeatCount)
-    : delayMs_(delayMs)
+    : Timer(Player::active(), delayMs, repeatCount)
+{
+}
+
+Timer::Timer(Player& player, double delayMs, int repeatCount)
+    : Timer(&player, delayMs, repeatCount)
+{
+}
+
+Timer::Timer(Player* player, double delayMs, int repeatCount)
+    : player_(player ? player->handle() : std::weak_ptr<Player>())
+    , delayMs_(delayMs)
     , delayTicks_(std::max<Ticks>(1, ticksFromMs(delayMs)))
     , repeatCount_(repeatCount)
 {
@@ -17,7 +28,7 @@ Timer::Timer(double delayMs, int repeatCount)
 Timer::~Timer()
 {
     if (running_)
-        if (Player* player = Player::current())
+        if (auto player = player_.lock())
             player->unschedule(this);
 }
 
@@ -25,7 +36,7 @@ void Timer::start()
 {
     if (running_)
         return;
-    Player* player = Player::current();
+    auto player = player_.lock();
     if (!player)
         return;
     running_ = true;
@@ -39,7 +50,7 @@ void Timer::stop()
     if (!running_)
         return;
     running_ = false;
-    if (Player* player = Player::current())
+    if (auto player = player_.lock())
         player->unschedule(this);
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 
 // The platform's Timer. A started timer ticks at start + n * delay on the
-// player's clock; `repeatCount` 0 means until stopped. A timer that is
-// destroyed stops ticking.
+// clock of the player it was made under; `repeatCount` 0 means until
+// stopped. A timer that is destroyed stops ticking; one that outlives its
+// player never ticks again and its calls do nothing.
 
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
 
+#include <memory>
+
 namespace rt {
+
+class Player;
 
 class Timer : public EventDispatcher {
 public:
+    // `new Timer(delay, repeatCount)` of the game's code: the active player's timer.
     Timer(double delayMs, int repeatCount = 0);
+    Timer(Player& player, double delayMs, int repeatCount = 0);
     ~Timer() override;
     std::string className() const override { return "flash.utils::Timer"; }
 
@@ -32,6 +39,9 @@ public:
     void shift(Ticks pause) { startedAt_ += pause; }
 
 private:
+    Timer(Player* player, double delayMs, int repeatCount);
+
+    std::weak_ptr<Player> player_;
     double delayMs_;
     Ticks delayTicks_;
     int repeatCount_;

@@ -6,7 +6,10 @@
 // fixed point, frame rate in 8.8 fixed point. Fields that a writer can derive
 // (bit widths, lengths, "has" flags of optional members) are not stored.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -104,19 +107,76 @@ struct CurvedEdge {
 
 using ShapeRecord = std::variant<StyleChange, StraightEdge, CurvedEdge>;
 
+// A shape's or a glyph's records, packed into 32-bit words: each record is a
+// word saying what it is and which members follow, then those members, one
+// word each; the style arrays that style changes bring are kept beside them.
+// An edge takes 12 or 20 bytes, where a ShapeRecord takes the room of the
+// largest style change. Reading gives each record back as a ShapeRecord.
+class ShapeRecords {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ShapeRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ShapeRecord;
+        Iterator() = default;
+        ShapeRecord operator*() const;
+        Iterator& operator++();
+        Iterator operator++(int);
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        friend class ShapeRecords;
+        Iterator(const ShapeRecords* records, size_t word)
+            : records_(records)
+            , word_(word)
+        {
+        }
+        const ShapeRecords* records_ = nullptr;
+        size_t word_ = 0;
+    };
+
+    ShapeRecords() = default;
+    ShapeRecords(std::initializer_list<ShapeRecord> records);
+    // A list of records converts as readily as a braced one.
+    ShapeRecords(const std::vector<ShapeRecord>& records);
+
+    void push_back(const ShapeRecord& record);
+    // Gives back the room that growing one record at a time left over.
+    void shrink_to_fit();
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Iterator begin() const { return { this, 0 }; }
+    Iterator end() const { return { this, words_.size() }; }
+    // The style arrays the style changes bring, in record order; they stay
+    // where they are while the records live.
+    const std::vector<Styles>& styleArrays() const { return styles_; }
+
+    bool operator==(const ShapeRecords&) const = default;
+
+private:
+    std::vector<uint32_t> words_;
+    std::vector<Styles> styles_;
+    uint32_t count_ = 0;
+};
+
 struct DefineShape {
     uint16_t id = 0;
     int version = 1; // 1, 2 or 3 (DefineShape, DefineShape2, DefineShape3)
     Rect bounds;
     Styles styles;
-    std::vector<ShapeRecord> records;
+    ShapeRecords records;
     bool operator==(const DefineShape&) const = default;
 };
 
 // ---- bitmaps and sounds ---------------------------------------------------
 
-// DefineBitsLossless2, format 5: premultiplied ARGB, one 0xAARRGGBB word per
-// pixel, rows top to bottom. Stored decoded; the writer compresses.
+// DefineBitsLossless2, format 5: premultiplied ARGB, one native 0xAARRGGBB
+// word per pixel, rows top to bottom without padding, which is also how Cairo
+// lays out an ARGB32 image, so a renderer can draw from these pixels as they
+// are. Stored decoded; the writer compresses.
 struct DefineBitsLossless {
     uint16_t id = 0;
     uint16_t width = 0, height = 0;
@@ -162,7 +222,7 @@ struct DefineFont3 {
     bool shiftJIS = false, smallText = false, ansi = false, italic = false, bold = false;
     uint8_t languageCode = 0;
     std::string name; // raw bytes as stored
-    std::vector<std::vector<ShapeRecord>> glyphs;
+    std::vector<ShapeRecords> glyphs;
     std::vector<uint16_t> codes; // UCS-2, ascending, one per glyph
     std::optional<FontLayout> layout;
     bool operator==(const DefineFont3&) const = default;

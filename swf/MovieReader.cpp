@@ -26,6 +26,7 @@ Movie MovieReader::read()
         if (code == static_cast<uint16_t>(TagCode::End)) {
             if (!r.atEnd())
                 r.fail(std::to_string(r.remaining()) + " bytes after the End tag");
+            movie.tags.shrink_to_fit();
             return movie;
         }
         readTag(code, body, movie.tags);
@@ -231,6 +232,7 @@ DefineSprite MovieReader::readDefineSprite(BitReader& r)
         auto [code, body] = nextTag(r, r.context() + ", ");
         if (code == static_cast<uint16_t>(TagCode::End)) {
             r.expectEnd();
+            sprite.tags.shrink_to_fit();
             return sprite;
         }
         // Definitions and other tags have no place in a sprite; like a player, skip them.

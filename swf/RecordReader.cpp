@@ -124,7 +124,7 @@ Styles readStyles(BitReader& r, int version, const std::set<uint16_t>& bitmaps)
     return styles;
 }
 
-std::vector<ShapeRecord> readShapeRecords(
+ShapeRecords readShapeRecords(
     BitReader& r, int version, const Styles& initial, const std::set<uint16_t>& bitmaps)
 {
     size_t fillCount = initial.fills.size();
@@ -132,7 +132,7 @@ std::vector<ShapeRecord> readShapeRecords(
     r.align();
     unsigned fillBits = r.ub(4);
     unsigned lineBits = r.ub(4);
-    std::vector<ShapeRecord> records;
+    ShapeRecords records;
     while (true) {
         if (r.ub(1) == 0) {
             bool newStyles = r.ub(1);
@@ -169,7 +169,7 @@ std::vector<ShapeRecord> readShapeRecords(
                 fillBits = r.ub(4);
                 lineBits = r.ub(4);
             }
-            records.emplace_back(std::move(change));
+            records.push_back(change);
         } else if (r.ub(1) == 1) {
             unsigned bits = r.ub(4) + 2;
             StraightEdge edge;
@@ -181,7 +181,7 @@ std::vector<ShapeRecord> readShapeRecords(
             } else {
                 edge.dx = r.sb(bits);
             }
-            records.emplace_back(edge);
+            records.push_back(edge);
         } else {
             unsigned bits = r.ub(4) + 2;
             CurvedEdge edge;
@@ -189,10 +189,11 @@ std::vector<ShapeRecord> readShapeRecords(
             edge.controlDy = r.sb(bits);
             edge.anchorDx = r.sb(bits);
             edge.anchorDy = r.sb(bits);
-            records.emplace_back(edge);
+            records.push_back(edge);
         }
     }
     r.align();
+    records.shrink_to_fit();
     return records;
 }
 

@@ -25,7 +25,7 @@ Styles readStyles(BitReader& r, int version, const std::set<uint16_t>& bitmaps);
 // NumFillBits, NumLineBits and the shape records up to the end record, then
 // aligns. Style indices are checked against the current arrays, starting
 // with `initial` (for glyphs: one fill, no lines).
-std::vector<ShapeRecord> readShapeRecords(
+ShapeRecords readShapeRecords(
     BitReader& r, int version, const Styles& initial, const std::set<uint16_t>& bitmaps);
 
 } // namespace swf

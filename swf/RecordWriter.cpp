@@ -147,8 +147,7 @@ void writeStyles(BitWriter& w, const Styles& styles, int version)
     }
 }
 
-void writeShapeRecords(
-    BitWriter& w, const std::vector<ShapeRecord>& records, int version, const Styles& initial)
+void writeShapeRecords(BitWriter& w, const ShapeRecords& records, int version, const Styles& initial)
 {
     unsigned fillBits = BitWriter::ubBits(static_cast<uint32_t>(initial.fills.size()));
     unsigned lineBits = BitWriter::ubBits(static_cast<uint32_t>(initial.lines.size()));

@@ -18,7 +18,6 @@ void writeStyles(BitWriter& w, const Styles& styles, int version);
 // NumFillBits, NumLineBits (sized for the current arrays, starting with
 // `initial`), the records and the end record, then aligns. For glyphs pass
 // kGlyphShape and one fill, no lines.
-void writeShapeRecords(
-    BitWriter& w, const std::vector<ShapeRecord>& records, int version, const Styles& initial);
+void writeShapeRecords(BitWriter& w, const ShapeRecords& records, int version, const Styles& initial);
 
 } // namespace swf

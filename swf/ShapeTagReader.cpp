@@ -44,10 +44,13 @@ DefineBitsLossless MovieReader::readDefineBitsLossless2(BitReader& r)
     if (pixels * 4 > stream.size() * kMaxInflateRatio)
         r.fail(std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height)
             + " pixels cannot come from " + std::to_string(stream.size()) + " bytes of zlib data");
-    auto bytes = inflateExactly(r, stream, pixels * 4);
+    // Inflated straight into the pixels, which the renderer then draws from:
+    // the file's big-endian words become native ones in place.
     bitmap.argb.resize(pixels);
+    auto* bytes = reinterpret_cast<uint8_t*>(bitmap.argb.data());
+    inflateExactly(r, stream, { bytes, pixels * 4 });
     for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t* p = &bytes[i * 4];
+        const uint8_t* p = bytes + i * 4;
         bitmap.argb[i] = uint32_t { p[0] } << 24 | uint32_t { p[1] } << 16 | uint32_t { p[2] } << 8 | p[3];
     }
     bitmaps_.insert(bitmap.id);

@@ -5,9 +5,9 @@
 
 namespace swf {
 
-std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> stream, size_t size)
+void inflateExactly(BitReader& r, std::span<const uint8_t> stream, std::span<uint8_t> out)
 {
-    std::vector<uint8_t> out(size);
+    const size_t size = out.size();
     z_stream z {};
     if (inflateInit(&z) != Z_OK)
         r.fail("zlib cannot start");
@@ -26,7 +26,7 @@ std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> strea
                 + std::to_string(size));
         if (leftover)
             r.fail(std::to_string(leftover) + " bytes after the end of the zlib stream");
-        return out;
+        return;
     }
     if (status == Z_DATA_ERROR || status == Z_NEED_DICT)
         r.fail("bad zlib stream");

@@ -10,9 +10,9 @@
 
 namespace swf {
 
-// Inflates one zlib stream that must yield exactly `size` bytes and end with
-// the data; anything else fails through `r`. Never allocates more than `size`.
-std::vector<uint8_t> inflateExactly(BitReader& r, std::span<const uint8_t> stream, size_t size);
+// Inflates one zlib stream into `out`, which it must fill exactly, ending with
+// the data; anything else fails through `r`.
+void inflateExactly(BitReader& r, std::span<const uint8_t> stream, std::span<uint8_t> out);
 
 // A zlib stream at a fixed level, so equal input gives equal bytes.
 std::vector<uint8_t> deflate(std::span<const uint8_t> data);

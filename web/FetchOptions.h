@@ -2,7 +2,9 @@
 
 // How far a web view's loads may go. A page and everything it pulls in
 // (images, style sheets) share one deadline, so a slow server can hold a
-// load back for at most `totalTimeout`.
+// load back for at most `totalTimeout`. Each load runs in a process of its
+// own, which is killed when it goes past `loadTimeout` of real time,
+// `cpuTime` of processor time or `addressSpace` bytes of memory.
 
 #include <chrono>
 #include <cstddef>
@@ -14,6 +16,9 @@ namespace web {
 struct FetchOptions {
     std::chrono::milliseconds connectTimeout { 10'000 };
     std::chrono::milliseconds totalTimeout { 30'000 };
+    std::chrono::milliseconds loadTimeout { 40'000 };
+    std::chrono::milliseconds cpuTime { 10'000 }; // counted in whole seconds
+    size_t addressSpace = size_t(256) << 20;
     size_t pageBytes = 1 << 20; // a larger page fails to load
     // Tags a page may open; a page with more fails to load. Laying out costs
     // time and memory that grow with the square of the nesting, and a page

@@ -1,200 +1,208 @@
 #include "web/Page.h"
 
-#include "web/Fetcher.h"
-#include "web/PageLayout.h"
+#include "web/PageMessages.h"
+#include "web/PageProgram.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <string_view>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace web {
 
 namespace {
 
-// What a page or a style sheet asks of the layout, overcounted cheaply
-// before any parsing, in markup, comments and scripts alike: every '<'
-// before a letter may open an element, every run of text between spaces may
-// become a word, and every '{' may open a style rule or a block of them.
-struct Pieces {
-    size_t tags = 0;
-    size_t words = 0;
-    size_t rules = 0;
-    size_t nesting = 0; // of blocks in braces, at the deepest
-};
+using Clock = std::chrono::steady_clock;
 
-Pieces piecesOf(const std::string& html)
+void note(const char* what, const std::string& url)
 {
-    Pieces pieces;
-    bool inWord = false;
-    size_t depth = 0;
-    for (size_t i = 0; i < html.size(); ++i) {
-        auto c = static_cast<unsigned char>(html[i]);
-        bool space = std::isspace(c);
-        pieces.words += !space && !inWord;
-        inWord = !space;
-        if (c == '{') {
-            ++pieces.rules;
-            pieces.nesting = std::max(pieces.nesting, ++depth);
-        } else if (c == '}' && depth > 0) {
-            --depth;
-        }
-        pieces.tags
-            += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
-    }
-    return pieces;
-}
-
-// The longest selector of a style sheet: the text before a '{' back to the
-// rule, block or list entry before it. Reading one takes time and memory
-// that grow with the square of its length.
-size_t longestSelector(std::string_view css)
-{
-    size_t longest = 0, length = 0;
-    for (char c : css) {
-        if (c == '{')
-            longest = std::max(longest, length);
-        bool boundary = c == '{' || c == '}' || c == ';' || c == ',';
-        length = boundary ? 0 : length + 1;
-    }
-    return longest;
-}
-
-// Whether litehtml can read a style sheet in bounded time. It takes out
-// comments one at a time, and one left open, when it starts at the sheet's
-// second character, makes that loop run for ever ("=/*"); any open comment
-// ends with the last "/*".
-bool readable(std::string_view css, size_t maxSelectorLength)
-{
-    size_t lastOpened = css.rfind("/*");
-    if (lastOpened != std::string_view::npos && css.find("*/", lastOpened + 2) == std::string_view::npos)
-        return false;
-    return longestSelector(css) <= maxSelectorLength;
-}
-
-// The same for the style sheets within a page, the texts of its <style> elements.
-bool stylesReadable(std::string_view html, size_t maxSelectorLength)
-{
-    auto find = [&](std::string_view what, size_t from) {
-        auto it = std::search(html.begin() + from, html.end(), what.begin(), what.end(),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-        return size_t(it - html.begin());
-    };
-    for (size_t open = find("<style", 0); open < html.size(); open = find("<style", open + 1)) {
-        size_t tagEnd = html.find('>', open);
-        size_t text = tagEnd == std::string_view::npos ? html.size() : tagEnd + 1;
-        if (!readable(html.substr(text, find("</style", text) - text), maxSelectorLength))
-            return false;
-    }
-    return true;
+    if (std::getenv("QUINDORRA_DEBUG"))
+        std::fprintf(stderr, "web view: %s: %zu-character address\n", what, url.size());
 }
 
 } // namespace
 
-Page::Page(FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded)
-    : options_(std::move(options))
-    , post_(std::move(post))
-    , loaded_(std::move(loaded))
-    , worker_([this] { work(); })
+// What the page's thread shares with the page: the load asked for, and
+// whether the page is gone. The thread holds it after the page has gone.
+struct Page::Loads {
+    std::string program;
+    FetchOptions options;
+    rt::host::WebEngine::Post post;
+    std::weak_ptr<Showing> showing;
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    std::mutex mutex;
+    bool gone = false; // under mutex
+    std::optional<PageRequest> pending; // under mutex
+    uint64_t generation = 0; // under mutex: that of the latest load
+
+    ~Loads() { ::close(wake); }
+
+    void wakeUp()
+    {
+        uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(wake, &one, sizeof one);
+    }
+
+    // The page's thread.
+    void run()
+    {
+        for (;;) {
+            PageRequest request;
+            uint64_t requestGeneration;
+            {
+                std::unique_lock lock(mutex);
+                if (gone)
+                    return;
+                if (!pending) {
+                    lock.unlock();
+                    waitFor(-1, -1);
+                    continue;
+                }
+                request = std::move(*pending);
+                pending.reset();
+                requestGeneration = generation;
+            }
+            runLoad(request, requestGeneration);
+        }
+    }
+
+    // Waits until the page is woken or `fd` has `events`, for at most
+    // `timeoutMs` (-1: no limit); returns the events of `fd`.
+    short waitFor(int fd, int timeoutMs, short events = POLLIN)
+    {
+        pollfd fds[2] = { { wake, POLLIN, 0 }, { fd, events, 0 } };
+        int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
+        if (ready > 0 && fds[0].revents) {
+            uint64_t count;
+            [[maybe_unused]] auto read = ::read(wake, &count, sizeof count);
+        }
+        return ready > 0 ? fds[1].revents : 0;
+    }
+
+    bool superseded(uint64_t requestGeneration)
+    {
+        std::lock_guard lock(mutex);
+        return gone || generation != requestGeneration;
+    }
+
+    void runLoad(const PageRequest& request, uint64_t requestGeneration)
+    {
+        PageProgram child(program);
+        if (!child.running())
+            return;
+        auto deadline = Clock::now() + request.options.loadTimeout;
+        auto msLeft = [&] {
+            auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            return static_cast<int>(std::max<long long>(0, std::min<long long>(left, 1 << 30)));
+        };
+
+        std::string out = encodeRequest(request);
+        size_t sent = 0;
+        while (sent < out.size()) {
+            if (superseded(requestGeneration))
+                return;
+            if (msLeft() == 0)
+                return note("the page program took too long", request.url);
+            ssize_t n = ::send(child.socket(), out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n > 0)
+                sent += size_t(n);
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return note("the page program ended", request.url);
+            else
+                waitFor(child.socket(), msLeft(), POLLOUT);
+        }
+
+        std::string in;
+        size_t expected = 0; // with its length, once that is known
+        char buffer[1 << 16];
+        for (;;) {
+            if (superseded(requestGeneration))
+                return;
+            if (msLeft() == 0)
+                return note("the page program took too long", request.url);
+            ssize_t n = ::recv(child.socket(), buffer, sizeof buffer, 0);
+            if (n == 0)
+                return note("the page program ended without a page", request.url);
+            if (n < 0) {
+                if (errno != EAGAIN && errno != EINTR)
+                    return note("the page program ended without a page", request.url);
+                waitFor(child.socket(), msLeft());
+                continue;
+            }
+            in.append(buffer, size_t(n));
+            if (!expected && in.size() >= 4) {
+                expected = 4 + messageLength(in.data());
+                if (expected - 4 > maxPageBytes(request.width, request.height))
+                    return note("the page program's answer is too long", request.url);
+            }
+            if (expected && in.size() >= expected)
+                break;
+        }
+        if (in.size() != expected)
+            return note("the page program's answer is malformed", request.url);
+        auto page = decodePage(std::string_view(in).substr(4), request.width, request.height);
+        if (!page)
+            return note("the page program's answer is malformed", request.url);
+        deliver(std::make_shared<const rt::host::PageImage>(std::move(*page)), requestGeneration);
+    }
+
+    void deliver(std::shared_ptr<const rt::host::PageImage> image, uint64_t requestGeneration)
+    {
+        std::lock_guard lock(mutex);
+        if (gone || generation != requestGeneration)
+            return;
+        // Under the lock: once the page is gone, nothing is posted.
+        post([showing = showing, image = std::move(image), requestGeneration] {
+            auto shown = showing.lock();
+            if (!shown || shown->generation != requestGeneration)
+                return;
+            shown->image = image;
+            shown->loaded();
+        });
+    }
+};
+
+Page::Page(
+    std::string program, FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded)
+    : showing_(std::make_shared<Showing>())
+    , loads_(std::make_shared<Loads>())
 {
+    showing_->loaded = std::move(loaded);
+    loads_->program = std::move(program);
+    loads_->options = std::move(options);
+    loads_->post = std::move(post);
+    loads_->showing = showing_;
+    std::thread([loads = loads_] { loads->run(); }).detach();
 }
 
 Page::~Page()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(loads_->mutex);
+        loads_->gone = true;
     }
-    wake_.notify_one();
-    worker_.join();
+    loads_->wakeUp();
 }
 
 void Page::load(const std::string& url, int width, int height)
 {
     {
-        std::lock_guard lock(mutex_);
-        pending_ = Request { url, width, height, ++generation_ };
+        std::lock_guard lock(loads_->mutex);
+        loads_->pending = PageRequest { url, width, height, loads_->options };
+        showing_->generation = ++loads_->generation;
     }
-    wake_.notify_one();
-}
-
-std::optional<std::string> Page::linkAt(double x, double y)
-{
-    if (!shown_)
-        return std::nullopt;
-    return shown_->linkAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-}
-
-void Page::draw(cairo_t* cr, int width, int height)
-{
-    if (shown_)
-        shown_->draw(cr, width, height);
-}
-
-bool Page::superseded(const Request& request) const
-{
-    return stopping_ || generation_ != request.generation;
-}
-
-void Page::work()
-{
-    for (;;) {
-        Request request;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || pending_; });
-            if (stopping_)
-                return;
-            request = std::move(*pending_);
-            pending_.reset();
-        }
-        std::shared_ptr<PageLayout> layout = build(request);
-        if (!layout || superseded(request))
-            continue;
-        post_([this, alive = std::weak_ptr<int>(alive_), generation = request.generation, layout] {
-            // Runs on the player's thread, where the page is destroyed, so the check cannot race.
-            if (alive.expired() || generation != generation_)
-                return;
-            shown_ = layout;
-            loaded_();
-        });
-    }
-}
-
-std::shared_ptr<PageLayout> Page::build(const Request& request)
-{
-    Fetcher fetcher(options_, [&] { return superseded(request); });
-    auto page = fetcher.get(request.url, options_.pageBytes);
-    if (!page)
-        return nullptr;
-    Pieces pieces = piecesOf(page->body);
-    // Every rule is tried on every element while the page is built, which
-    // nothing can interrupt: not even the player going away. Each block
-    // within a block is read by a call within a call, on a copy of the rest.
-    auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options_.maxStyleMatches; };
-    if (pieces.tags > options_.maxElements || pieces.words > options_.maxWords
-        || pieces.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules)
-        || !stylesReadable(page->body, options_.maxSelectorLength))
-        return nullptr;
-    int resourcesLeft = options_.maxResources;
-    auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
-        if (resourcesLeft <= 0)
-            return std::nullopt;
-        --resourcesLeft;
-        auto resource = fetcher.get(url, options_.resourceBytes);
-        if (!resource)
-            return std::nullopt;
-        if (kind == CairoContainer::Resource::StyleSheet) {
-            Pieces sheet = piecesOf(resource->body);
-            if (sheet.nesting > options_.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules)
-                || !readable(resource->body, options_.maxSelectorLength))
-                return std::nullopt;
-            pieces.rules += sheet.rules;
-        }
-        return std::move(resource->body);
-    };
-    return std::make_shared<PageLayout>(
-        page->body, page->url, request.width, request.height, loader, options_.imageBytes);
+    loads_->wakeUp();
 }
 
 } // namespace web

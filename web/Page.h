@@ -1,62 +1,46 @@
 #pragma once
 
-// A web view's page: loads run one at a time on the page's own worker
-// thread (fetch, then parse and lay out), and each finished page is posted
-// to the player's thread, where it replaces the page shown and `loaded` runs.
-// A newer load cancels an older one still running; destroying the page
-// cancels its load and waits for the worker, so nothing of it is posted later.
+// A web view's page, as the game holds it: each load runs the page program
+// (quindorra-banner) in a process of its own, which fetches, lays out and
+// draws the page and answers with its picture and link areas, then ends.
+// The game reads the answer on a thread of the page's, which never touches
+// the player: a finished page is posted to the player's thread, where it
+// replaces the page shown and `loaded` runs.
+//
+// The program is killed when a newer load replaces its load, when the page
+// is destroyed, and when it goes past the load's time; if it dies, breaks a
+// limit or answers with anything but a page of the size asked for, the load
+// fails (noted on standard error when QUINDORRA_DEBUG is set). Nothing here
+// waits for the program: the page's thread is left to end on its own.
 
 #include "runtime/host/WebEngine.h"
 #include "web/FetchOptions.h"
 
-#include <cairo.h>
-
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace web {
 
-class PageLayout;
-
 class Page final : public rt::host::WebPage {
 public:
-    Page(FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded);
+    Page(std::string program, FetchOptions options, rt::host::WebEngine::Post post,
+        std::function<void()> loaded);
     ~Page() override;
 
     void load(const std::string& url, int width, int height) override;
-    std::optional<std::string> linkAt(double x, double y) override;
-
-    // Paints the page shown, if any, with its top left corner at the origin
-    // of `cr`, into a viewport of `width` by `height`. Player's thread only.
-    void draw(cairo_t* cr, int width, int height);
+    const rt::host::PageImage* shown() const override { return showing_->image.get(); }
 
 private:
-    struct Request {
-        std::string url;
-        int width, height;
-        uint64_t generation;
+    struct Loads;
+    // Player's thread only; posted work holds it weakly, so once the page
+    // is gone its posted work does nothing.
+    struct Showing {
+        std::shared_ptr<const rt::host::PageImage> image;
+        std::function<void()> loaded;
+        uint64_t generation = 0;
     };
 
-    void work();
-    std::shared_ptr<PageLayout> build(const Request& request);
-    bool superseded(const Request& request) const;
-
-    const FetchOptions options_;
-    const rt::host::WebEngine::Post post_;
-    const std::function<void()> loaded_;
-    std::shared_ptr<PageLayout> shown_; // player's thread only
-    // Posted work holds a weak copy: once it has expired, the page is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
-
-    std::atomic<uint64_t> generation_ = 0;
-    std::atomic<bool> stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Request> pending_; // under mutex_
-    std::thread worker_; // last: starts once everything above stands
+    std::shared_ptr<Showing> showing_;
+    std::shared_ptr<Loads> loads_;
 };
 
 } // namespace web

@@ -2,7 +2,11 @@
 
 #include "web/Address.h"
 #include "web/DefaultStyle.h"
+#include "web/PageMessages.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace web {
@@ -21,33 +25,49 @@ PageLayout::PageLayout(const std::string& html, const std::string& url, int widt
         document_->render(width_);
 }
 
-std::optional<std::string> PageLayout::linkAt(int x, int y) const
+rt::host::PageImage PageLayout::picture()
 {
-    if (!document_ || !document_->root())
-        return std::nullopt;
-    for (auto element = document_->root()->get_element_by_point(x, y, x, y); element;
-         element = element->parent()) {
-        const char* tag = element->get_tagName();
-        const char* href = element->get_attr("href");
-        if (tag && std::strcmp(tag, "a") == 0 && href)
-            return resolveAddress(container_.baseUrl(), href);
+    rt::host::PageImage page;
+    page.width = width_;
+    page.height = height_;
+    page.pixels.assign(size_t(width_) * size_t(height_), 0xffffffffu);
+    cairo_surface_t* surface
+        = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(page.pixels.data()),
+            CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+    cairo_t* cr = cairo_create(surface);
+    if (document_) {
+        litehtml::position clip(0, 0, width_, height_);
+        document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     }
-    return std::nullopt;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    if (document_ && document_->root())
+        collectLinks(document_->root(), nullptr, page.links);
+    return page;
 }
 
-void PageLayout::draw(cairo_t* cr, int width, int height)
+void PageLayout::collectLinks(const litehtml::element::ptr& element, const std::string* link,
+    std::vector<rt::host::LinkArea>& areas) const
 {
-    if (!document_)
+    if (areas.size() >= kMaxLinkAreas || !element->is_visible())
         return;
-    if (width != width_ || height != height_) {
-        width_ = width;
-        height_ = height;
-        container_.setViewport(width, height);
-        document_->media_changed();
-        document_->render(width);
+    std::string own;
+    const char* tag = element->get_tagName();
+    const char* href = element->get_attr("href");
+    if (tag && std::strcmp(tag, "a") == 0 && href) {
+        own = resolveAddress(container_.baseUrl(), href).value_or("");
+        link = own.empty() || own.size() > kMaxLinkLength ? nullptr : &own;
     }
-    litehtml::position clip(0, 0, width, height);
-    document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    if (link) {
+        litehtml::position box = element->get_placement();
+        int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+        int right = std::min(box.right(), width_), bottom = std::min(box.bottom(), height_);
+        if (left < right && top < bottom)
+            areas.push_back({ left, top, right - left, bottom - top, *link });
+    }
+    for (int i = 0, n = int(element->get_children_count()); i < n; ++i)
+        collectLinks(element->get_child(i), link, areas);
 }
 
 } // namespace web

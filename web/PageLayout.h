@@ -1,14 +1,12 @@
 #pragma once
 
 // One page parsed, styled and laid out by litehtml, with the pictures and
-// style sheets it names. Built on a load's worker thread, then handed to the
-// player's thread, which alone looks up links and draws it.
+// style sheets it names, for a viewport of a given size.
 
+#include "runtime/host/WebEngine.h"
 #include "web/CairoContainer.h"
 
 #include <litehtml/litehtml.h>
-
-#include <cairo.h>
 
 #include <optional>
 #include <string>
@@ -25,14 +23,15 @@ public:
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
-    // The absolute address of the link (an element <a href>) under the point, in page pixels.
-    std::optional<std::string> linkAt(int x, int y) const;
-
-    // Draws the page with its top left corner at the origin of `cr`, into a
-    // viewport of `width` by `height`; lays it out again first if that size changed.
-    void draw(cairo_t* cr, int width, int height);
+    // The page drawn over white into a picture of the viewport's size, with
+    // the visible areas of its links (elements <a href> and what they hold),
+    // in document order, at most kMaxLinkAreas of them.
+    rt::host::PageImage picture();
 
 private:
+    void collectLinks(const litehtml::element::ptr& element, const std::string* link,
+        std::vector<rt::host::LinkArea>& areas) const;
+
     litehtml::context context_;
     CairoContainer container_;
     int width_, height_;

@@ -1,5 +1,7 @@
 #include "platform/sdl/RunLoop.h"
 
+#include "runtime/MovieClip.h"
+
 namespace platform {
 
 RunLoop::RunLoop(rt::Player& player, Window& window, render::Renderer& renderer)
@@ -24,6 +26,7 @@ RunLoop::~RunLoop()
 void RunLoop::run()
 {
     window_.present(renderer_, player_.stage());
+    trace_.presented(player_.root()->currentFrame());
     for (;;) {
         SDL_Event event;
         std::optional<int> sleep = pacer_.sleepMs(player_, clock_.now());
@@ -37,6 +40,7 @@ void RunLoop::run()
         }
         pacer_.catchUp(player_, clock_.now());
         window_.present(renderer_, player_.stage());
+        trace_.presented(player_.root()->currentFrame());
     }
 }
 

@@ -7,6 +7,7 @@
 // no timeout, so a game at rest costs nothing.
 
 #include "platform/FramePacer.h"
+#include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/StageClock.h"
 #include "platform/sdl/Window.h"
@@ -39,6 +40,7 @@ private:
     StageClock clock_;
     FramePacer pacer_;
     Uint32 wakeEvent_; // pushed when work is posted to the player
+    LaunchTrace trace_;
 };
 
 } // namespace platform

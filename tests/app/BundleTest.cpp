@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -114,6 +115,18 @@ TEST_F(BundleTest, ExplainsAMissingOrBrokenDescriptor)
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_NE(error.find("application.xml"), std::string::npos) << error;
     }
+}
+
+// Opening a named pipe for reading waits for a writer; the descriptor is
+// refused at once instead.
+TEST_F(BundleTest, RefusesADescriptorThatIsNoFile)
+{
+    fs::path descriptor = bundle() / "META-INF" / "application.xml";
+    ASSERT_EQ(::mkfifo(descriptor.c_str(), 0600), 0);
+    EXPECT_EQ(errorOf(), descriptor.string() + ": is a named pipe, not a file");
+    fs::remove(descriptor);
+    fs::create_directory(descriptor);
+    EXPECT_EQ(errorOf(), descriptor.string() + ": is a directory, not a file");
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(LetterboxTest, TheWindowPointOverTheDogLandsOnTheDog)
         rt::Player player(movie, registry, host);
         player.start();
         player.advanceBy(100); // the main menu
+        auto active = player.activate(); // the game's own jump, made by the test
         player.root()->gotoAndStop(4);
         rt::DisplayObject* dog = player.root()->getChildByName("dog");
         ASSERT_NE(dog, nullptr);

@@ -205,7 +205,7 @@ TEST_F(Fonts, EveryGlyphIsClosedAndMeasured)
                 EXPECT_EQ(font->zones.zones[i], swf::AlignZone {});
                 continue;
             }
-            const auto& first = std::get<swf::StyleChange>(glyph.front());
+            const auto first = std::get<swf::StyleChange>(*glyph.begin());
             EXPECT_EQ(first.fill0, 0u);
             EXPECT_EQ(first.fill1, 1u);
             EXPECT_GT(f.layout->advances[i], 0);

@@ -2,7 +2,7 @@
 
 namespace fonttest {
 
-void addPath(cairo_t* cr, const std::vector<swf::ShapeRecord>& records, double scale, double dx, double dy)
+void addPath(cairo_t* cr, const swf::ShapeRecords& records, double scale, double dx, double dy)
 {
     double x = 0, y = 0;
     auto at = [&](double px, double py) { return std::pair { px * scale + dx, py * scale + dy }; };
@@ -33,8 +33,8 @@ void addPath(cairo_t* cr, const std::vector<swf::ShapeRecord>& records, double s
     }
 }
 
-std::vector<bool> coverage(const std::vector<swf::ShapeRecord>& records, int width, int height, double scale,
-    double dx, double dy, cairo_fill_rule_t rule)
+std::vector<bool> coverage(const swf::ShapeRecords& records, int width, int height, double scale, double dx,
+    double dy, cairo_fill_rule_t rule)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(surface);

@@ -10,7 +10,7 @@ namespace fonttest {
 
 // Whether every contour's edges add up to nothing, that is, ends where it
 // started.
-inline bool contoursClose(const std::vector<swf::ShapeRecord>& records)
+inline bool contoursClose(const swf::ShapeRecords& records)
 {
     int64_t dx = 0, dy = 0;
     for (const swf::ShapeRecord& record : records) {
@@ -30,7 +30,7 @@ inline bool contoursClose(const std::vector<swf::ShapeRecord>& records)
     return dx == 0 && dy == 0;
 }
 
-inline int countOf(const std::vector<swf::ShapeRecord>& records, size_t kind)
+inline int countOf(const swf::ShapeRecords& records, size_t kind)
 {
     int n = 0;
     for (const swf::ShapeRecord& record : records)

@@ -95,6 +95,7 @@ TEST(AdvertisementPanel, OneNavigationAwayIsHandedToTheBrowserAndThePageItselfGo
     run.toMenu();
     auto& panel = panelOf(run);
     pageLoaded(panel);
+    auto active = run.player().activate(); // the test plays the web view's part
     for (const std::string& address : elsewhere) {
         run.opened().clear();
         rt::LocationChangeEvent event(rt::LocationChangeEvent::LOCATION_CHANGING, address);

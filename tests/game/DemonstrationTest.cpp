@@ -36,6 +36,7 @@ TEST(DrawSequence, NoNeighboursRepeatAndEveryAnimalIsEquallyLikely)
     DataDirectory data;
     GameRun run(data, 20260401);
     auto& main = enterGameScreen(run).main();
+    auto active = run.player().activate(); // the game's own calls, made by the test
 
     std::vector<int> first(4, 0);
     std::array<std::vector<int>, 4> next;
@@ -70,6 +71,7 @@ TEST(DrawSequence, OverwritesInPlaceAndNeverShortens)
     DataDirectory data;
     GameRun run(data);
     auto& main = enterGameScreen(run).main();
+    auto active = run.player().activate();
     main.faza = 6;
     main.drawSequence();
     rt::Value sixth = main.vspishki.index(5);

@@ -196,10 +196,10 @@ TEST(Shapes, CloseBarIsABlackBarWithRedLetters)
         EXPECT_EQ(std::max(drawn[i].fill0, drawn[i].fill1), 2u);
         EXPECT_EQ(drawn[i].line, 0u);
     }
-    auto letters = std::find_if(bar.records.begin() + 1, bar.records.end(), [](const auto& r) {
+    auto letters = std::find_if(std::next(bar.records.begin()), bar.records.end(), [](const auto& r) {
         return std::holds_alternative<swf::StyleChange>(r) && std::get<swf::StyleChange>(r).moveTo;
     });
-    swf::Rect span = recordBounds({ letters, bar.records.end() });
+    swf::Rect span = recordBounds(std::vector<swf::ShapeRecord>(letters, bar.records.end()));
     swf::Rect box = px(37.05, 145.35, 10.5, 29.15);
     EXPECT_GE(span.xMin, box.xMin - 1);
     EXPECT_LE(span.xMax, box.xMax + 1);

@@ -31,6 +31,15 @@ struct PacedPlayer {
         player = std::make_unique<rt::Player>(movie, registry, host);
         player->start();
     }
+
+    // A running timer of this player, made as the game's code makes one.
+    rt::Ref<rt::Timer> timer(double delayMs)
+    {
+        auto active = player->activate();
+        auto timer = rt::make<rt::Timer>(delayMs, 0);
+        timer->start();
+        return timer;
+    }
 };
 
 TEST(FramePacer, CatchesUpLatenessTo250MsAndTreatsLongerStallsAsAPause)
@@ -44,8 +53,7 @@ TEST(FramePacer, CatchesUpLatenessTo250MsAndTreatsLongerStallsAsAPause)
              Case { 5000, 0, 0 } }) {
         SCOPED_TRACE(c.lateMs);
         PacedPlayer p(10);
-        auto timer = rt::make<rt::Timer>(100, 0);
-        timer->start();
+        auto timer = p.timer(100);
         rt::Ticks frameDueIn = p.player->nextDue() - p.player->now();
         rt::Ticks wall = ticksFromMs(c.lateMs);
         p.pacer.catchUp(*p.player, wall);
@@ -75,8 +83,7 @@ TEST(FramePacer, AnIdlePlayerSleepsUntilInputAndTheRestCountsAsAPause)
     EXPECT_EQ(p.player->framesRun(), 0); // no burst of missed frames
     EXPECT_EQ(p.player->now(), ticksFromMs(100));
 
-    auto timer = rt::make<rt::Timer>(1000, 0);
-    timer->start();
+    auto timer = p.timer(1000);
     EXPECT_EQ(p.pacer.sleepMs(*p.player, ticksFromMs(100)), 42);
     p.pacer.catchUp(*p.player, ticksFromMs(200)); // awake: caught up as usual
     EXPECT_EQ(p.player->framesRun(), 2);

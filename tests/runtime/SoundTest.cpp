@@ -24,6 +24,7 @@ TEST(Sound, TheSinkExpectsVoicesFromTheFirstSoundObjectToTheLast)
     host.audio = &sink;
     rt::Player player(movie, registry, host);
     player.start();
+    auto active = player.activate(); // the sounds are made as the game's code makes them
 
     auto first = rt::make<rt::Sound>("test.Voice");
     auto second = rt::make<rt::Sound>("test.Voice");

@@ -17,10 +17,10 @@ public:
     std::string className() const override { return "test.Root"; }
     Root()
     {
-        addFrameScript({ { 0, [this] { log.emplace_back(1, rt::Player::current()->now()); } },
-            { 1, [this] { log.emplace_back(2, rt::Player::current()->now()); } },
+        addFrameScript({ { 0, [this] { log.emplace_back(1, rt::Player::active()->now()); } },
+            { 1, [this] { log.emplace_back(2, rt::Player::active()->now()); } },
             { 2, [this] {
-                 log.emplace_back(3, rt::Player::current()->now());
+                 log.emplace_back(3, rt::Player::active()->now());
                  stop();
              } } });
     }
@@ -145,6 +145,7 @@ TEST(Timeline, AJumpBackRebuildsOnlyTheTargetFramesOwnObjects)
 {
     Fixture f(screens(18));
     f.player->advanceBy(100);
+    auto active = f.player->activate();
     Root& root = f.root();
     auto* background = root.childAtDepth(1);
     auto* secondText = root.childAtDepth(2);
@@ -170,6 +171,7 @@ TEST(Timeline, AScriptMovedObjectKeepsItsPlaceWhileItsPlacementStands)
 {
     Fixture f(screens(18));
     f.player->advanceBy(100);
+    auto active = f.player->activate();
     f.root().childAtDepth(1)->setY(1000);
     f.root().gotoAndStop(2);
     EXPECT_EQ(f.root().childAtDepth(1)->y(), 1000);

@@ -12,7 +12,7 @@ using namespace testmovie;
 class Ticking : public rt::MovieClip {
 public:
     std::string className() const override { return "test.Ticking"; }
-    void onTick(rt::TimerEvent&) { ticks.push_back(rt::Player::current()->now()); }
+    void onTick(rt::TimerEvent&) { ticks.push_back(rt::Player::active()->now()); }
     std::vector<rt::Ticks> ticks;
 };
 
@@ -35,7 +35,7 @@ TEST(Timer, TicksOneDelayAfterStartThenEveryDelayWithoutDrift)
 {
     TimerFixture f;
     f.player->advanceBy(10);
-    auto timer = rt::make<rt::Timer>(2400, 0);
+    auto timer = rt::make<rt::Timer>(*f.player, 2400, 0);
     timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Ticking::onTick>(&f.root()));
     timer->start();
     timer->start(); // running: unchanged
@@ -49,7 +49,7 @@ TEST(Timer, TicksOneDelayAfterStartThenEveryDelayWithoutDrift)
 TEST(Timer, ResetStopsAndCountsFromZeroAndARestartTicksOneDelayLater)
 {
     TimerFixture f;
-    auto timer = rt::make<rt::Timer>(2400, 0);
+    auto timer = rt::make<rt::Timer>(*f.player, 2400, 0);
     timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Ticking::onTick>(&f.root()));
     timer->start();
     f.player->advanceBy(3000);
@@ -70,7 +70,7 @@ TEST(Timer, ThePlayerKnowsWhenTheNextTickOrFrameIsDue)
     TimerFixture f;
     EXPECT_EQ(f.player->nextDue(), f.player->frameTime(1));
     f.player->advanceBy(10);
-    auto timer = rt::make<rt::Timer>(20, 0);
+    auto timer = rt::make<rt::Timer>(*f.player, 20, 0);
     timer->start();
     EXPECT_EQ(f.player->nextDue(), rt::ticksFromMs(30)) << "the tick comes before frame 1 at 41.7 ms";
     timer->stop();
@@ -81,7 +81,7 @@ TEST(Timer, ADroppedTimerNeverTicksAgain)
 {
     TimerFixture f;
     {
-        auto timer = rt::make<rt::Timer>(100, 0);
+        auto timer = rt::make<rt::Timer>(*f.player, 100, 0);
         timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Ticking::onTick>(&f.root()));
         timer->start();
     }
@@ -92,7 +92,7 @@ TEST(Timer, ADroppedTimerNeverTicksAgain)
 TEST(Timer, AStallIsAPauseNotABurst)
 {
     TimerFixture f;
-    auto timer = rt::make<rt::Timer>(2400, 0);
+    auto timer = rt::make<rt::Timer>(*f.player, 2400, 0);
     timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Ticking::onTick>(&f.root()));
     timer->start();
     f.player->advanceBy(2000);

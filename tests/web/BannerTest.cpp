@@ -13,7 +13,6 @@
 #include "runtime/host/UrlOpener.h"
 #include "swf/Reader.h"
 #include "web/Engine.h"
-#include "web/Painter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +99,7 @@ struct Banner {
 
     void start()
     {
-        engine = std::make_unique<web::Engine>(options);
+        engine = std::make_unique<web::Engine>(QUINDORRA_BANNER_PROGRAM, options);
         Quindorra_fla::registerGameClasses(registry);
         rt::Host host;
         host.webEngine = engine.get();
@@ -149,7 +148,6 @@ struct Banner {
     uint32_t renderedPixel(double x, double y)
     {
         render::Renderer renderer(player->library());
-        renderer.setOverlayPainter(web::paintWebView);
         render::Image image = renderer.renderToImage(player->stage(), 960, 640);
         auto* row = cairo_image_surface_get_data(image.get())
             + int(y) * cairo_image_surface_get_stride(image.get());

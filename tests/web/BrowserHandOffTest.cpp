@@ -39,7 +39,11 @@ struct PlayerWithOpener {
         player = std::make_unique<rt::Player>(movie, registry, host);
     }
 
-    void navigate(const std::string& url) { rt::navigateToURL(rt::make<rt::URLRequest>(url), rt::Null {}); }
+    void navigate(const std::string& url)
+    {
+        auto active = player->activate();
+        rt::navigateToURL(rt::make<rt::URLRequest>(url), rt::Null {});
+    }
 };
 
 TEST(NavigateToURL, HandsHttpAndHttpsAddressesWithAHostToTheOpenerAsWritten)

@@ -24,6 +24,12 @@ public:
         };
     }
 
+    bool hasWork()
+    {
+        std::lock_guard lock(mutex_);
+        return !queue_.empty();
+    }
+
     void runPosted()
     {
         for (;;) {

@@ -3,7 +3,9 @@
 // a navigation does, and a viewport that lies off the stage.
 
 #include "LoopbackServer.h"
+#include "PagePrograms.h"
 #include "PlayerPump.h"
+#include "TestPng.h"
 
 #include "runtime/MovieClip.h"
 #include "runtime/Player.h"
@@ -52,7 +54,8 @@ struct WebViewFixture {
     Recorder recorder;
     rt::Ref<rt::StageWebView> view;
 
-    explicit WebViewFixture(bool withEngine = true)
+    explicit WebViewFixture(bool withEngine = true, web::FetchOptions options = {})
+        : engine(QUINDORRA_BANNER_PROGRAM, std::move(options))
     {
         server.page("/page.html", kPage);
         server.page("/elsewhere.html", "<p>elsewhere</p>");
@@ -211,5 +214,162 @@ TEST(WebView, WithoutAWebEngineNothingLoadsAndNothingComes)
     f.tap(5, 496 + 10); // an empty view still covers its viewport
     EXPECT_EQ(f.recorder.clicks, 0);
 }
+
+// Work the page posts for a view that is gone by the time it runs does
+// nothing; run under the sanitizers, so a view reached after its end shows.
+TEST(WebView, DestroyedWhileItsPageLoadsOrWithItsAnswerPostedNothingComes)
+{
+    WebViewFixture f;
+    f.server.handle("/slow.html", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(300ms);
+        res.set_content(kPage, "text/html");
+    });
+    f.view->loadURL(f.server.url("/slow.html"));
+    ASSERT_TRUE(webtest::playUntil(*f.player, [&] { return f.server.hits("/slow.html") == 1; }));
+    f.view.reset();
+    webtest::playFor(*f.player, 600ms);
+
+    f.view = rt::make<rt::StageWebView>();
+    f.view->addEventListener(rt::Event::COMPLETE, rt::listener<&Recorder::complete>(&f.recorder));
+    f.view->setStage(&f.player->stage());
+    f.view->loadURL(f.server.url("/page.html"));
+    // The answer is posted to the player, which is not advanced meanwhile.
+    EXPECT_TRUE(webtest::pageProgramsEnd(10s));
+    std::this_thread::sleep_for(100ms);
+    f.view.reset();
+    webtest::playFor(*f.player, 100ms);
+    EXPECT_EQ(f.recorder.completes, 0);
+}
+
+// Pages that once froze the game or took its memory. Whatever each does,
+// the player keeps playing frames on its clock while the page program
+// works, the load ends within its limits (a page shown, or nothing), and
+// the game lets go of it at once.
+struct HostileCase {
+    const char* name;
+    std::function<void(LoopbackServer& site, LoopbackServer& local)> serve; // at /hostile.html
+    std::optional<bool> shows; // none: either, as the machine's speed decides against the limits
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostilePage : public testing::TestWithParam<HostileCase> { };
+
+TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
+{
+    web::FetchOptions options;
+    LoopbackServer local("127.0.0.2");
+    options.totalTimeout = 1500ms;
+    options.loadTimeout = 6s;
+    options.countAsPublic = { "127.0.0.1" };
+    options.connectTo = { local.connectTo("10.0.0.1"), local.connectTo("169.254.169.254") };
+    WebViewFixture f(true, options);
+    local.page("/", "<p>private</p>");
+    local.page("/x.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+    GetParam().serve(f.server, local);
+    f.view->loadURL(f.server.url("/hostile.html"));
+
+    double started = f.player->nowMs();
+    if (GetParam().shows) {
+        bool showed = webtest::playUntil(
+            *f.player, [&] { return f.recorder.completes > 0; }, *GetParam().shows ? 30s : 3s);
+        EXPECT_EQ(showed, *GetParam().shows);
+    } else {
+        ASSERT_TRUE(webtest::playUntil(*f.player, [&] { return f.server.hits("/hostile.html") > 0; }));
+        EXPECT_TRUE(webtest::playUntil(
+            *f.player, [&] { return f.recorder.completes > 0 || webtest::pagePrograms().empty(); }, 30s));
+    }
+    EXPECT_TRUE(webtest::pageProgramsEnd(10s)); // within the load's own limits
+    EXPECT_GT(f.player->nowMs() - started, 10 * 1000.0 / 24); // frames went on meanwhile
+    EXPECT_EQ(local.hits("/"), 0);
+    EXPECT_EQ(local.hits("/x.png"), 0);
+
+    f.view->loadURL(f.server.url("/hostile.html")); // and quit while it loads again
+    auto start = std::chrono::steady_clock::now();
+    f.view.reset();
+    f.player.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+}
+
+const std::string& largePicture()
+{
+    static const std::string png = webtest::solidPng(2048, 2048, 0, 0, 1);
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostilePage,
+    testing::Values(HostileCase { "HundredMillionColumns",
+                        [](LoopbackServer& site, LoopbackServer&) {
+                            site.page(
+                                "/hostile.html", R"(<table><tr><td colspan="100000000">a</td></tr></table>)");
+                        },
+                        true },
+        HostileCase { "RomanNumeralFromTheLargestInt",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.page("/hostile.html",
+                    R"(<ol start="2147483647" style="list-style-type:lower-roman"><li>a</li></ol>)");
+            },
+            true },
+        HostileCase { "EightLargePictures",
+            [](LoopbackServer& site, LoopbackServer&) {
+                std::string html;
+                for (int i = 0; i < 8; ++i) {
+                    site.page("/" + std::to_string(i) + ".png", largePicture(), "image/png");
+                    html += "<img src=\"" + std::to_string(i) + ".png\">";
+                }
+                site.page("/hostile.html", html);
+            },
+            true },
+        HostileCase { "OneMegabyteWord",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.page("/hostile.html", "<p>" + std::string((1 << 20) - 16, 'w') + "</p>");
+            },
+            std::nullopt },
+        HostileCase { "PrivateAddressesNamed",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.page("/hostile.html",
+                    R"(<img src="http://10.0.0.1/x.png"><a href="http://169.254.169.254/">metadata</a>)"
+                    R"(<link rel="stylesheet" href="http://169.254.169.254/">)");
+            },
+            true },
+        HostileCase { "RedirectToTheLocalNetwork",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.handle("/hostile.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_redirect("http://10.0.0.1/");
+                });
+            },
+            false },
+        HostileCase { "RedirectToLinkLocal",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.handle("/hostile.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_redirect("http://169.254.169.254/");
+                });
+            },
+            false },
+        HostileCase { "EndlessBody",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.handle("/hostile.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
+                        static const std::string chunk(1 << 14, 'x');
+                        return sink.is_writable() && sink.write(chunk.data(), chunk.size());
+                    });
+                });
+            },
+            false },
+        HostileCase { "SlowBody",
+            [](LoopbackServer& site, LoopbackServer&) {
+                site.handle("/hostile.html", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(100ms);
+                        return offset < 100 && sink.is_writable() && sink.write("x", 1);
+                    });
+                });
+            },
+            false }),
+    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 } // namespace

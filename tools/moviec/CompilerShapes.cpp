@@ -118,7 +118,8 @@ swf::DefineShape compileShape(
             shape.styles = layer.styles;
         else // on a record of its own: indices beside it would be written with the old arrays' bit widths
             shape.records.push_back(swf::StyleChange { .newStyles = layer.styles });
-        shape.records.insert(shape.records.end(), layer.records.begin(), layer.records.end());
+        for (const swf::ShapeRecord& record : layer.records)
+            shape.records.push_back(record);
         extend(bounds, *layer.bounds);
     }
     shape.bounds = *bounds;

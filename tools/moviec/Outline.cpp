@@ -253,7 +253,7 @@ std::vector<swf::ShapeRecord> shapeRecords(const Outline& outline, uint32_t fill
     return records;
 }
 
-swf::Rect recordBounds(const std::vector<swf::ShapeRecord>& records)
+swf::Rect recordBounds(const swf::ShapeRecords& records)
 {
     std::optional<Box> box;
     double x = 0, y = 0;

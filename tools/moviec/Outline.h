@@ -85,6 +85,6 @@ std::vector<swf::ShapeRecord> shapeRecords(
     const Outline& outline, uint32_t fillIndex, bool clearLine = false);
 
 // Tight bounds of the edges of `records`, rounded outwards; zero for none.
-swf::Rect recordBounds(const std::vector<swf::ShapeRecord>& records);
+swf::Rect recordBounds(const swf::ShapeRecords& records);
 
 } // namespace moviec

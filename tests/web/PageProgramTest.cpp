@@ -1,0 +1,197 @@
+// The page program seen from the game: each load runs in a process of its
+// own, whose answer is posted between frames; a newer load, the page going
+// away or a limit ends the process, and the game waits for none of it.
+
+#include "LoopbackServer.h"
+#include "PagePrograms.h"
+#include "PostQueue.h"
+
+#include "web/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using webtest::LoopbackServer;
+using webtest::PostQueue;
+
+const char* kPage = R"(<body style="margin:0;background:#00ff00">
+<a style="display:block;height:20px" href="other.html">a link</a></body>)";
+
+struct ProgramFixture {
+    LoopbackServer server;
+    PostQueue posted; // before the page: the page may post until it is gone
+    web::FetchOptions options;
+    std::string program = QUINDORRA_BANNER_PROGRAM;
+    std::unique_ptr<web::Engine> engine;
+    int loads = 0;
+    std::unique_ptr<rt::host::WebPage> page;
+    std::atomic<bool> release = false; // lets a held answer go
+
+    ProgramFixture()
+    {
+        server.page("/page.html", kPage);
+        server.handle("/held.html", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 500 && !release; ++i)
+                std::this_thread::sleep_for(10ms);
+            res.set_content("<p>held</p>", "text/html");
+        });
+    }
+    ~ProgramFixture() { release = true; }
+
+    void create()
+    {
+        engine = std::make_unique<web::Engine>(program, options);
+        page = engine->createPage(posted.post(), [this] { ++loads; });
+    }
+    bool loaded(int count)
+    {
+        return posted.runUntil([&] { return loads >= count; }, 10s);
+    }
+    void load(const std::string& path) { page->load(server.url(path), 200, 50); }
+    bool held()
+    {
+        return posted.runUntil([&] { return server.hits("/held.html") >= 1; }, 10s);
+    }
+};
+
+TEST(PageProgram, LoadsInAProcessOfItsOwnThatEndsWithItsAnswer)
+{
+    ProgramFixture f;
+    f.create();
+    f.load("/page.html");
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.page->shown(), nullptr);
+    ASSERT_TRUE(f.loaded(1));
+    const rt::host::PageImage* shown = f.page->shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 200);
+    EXPECT_EQ(shown->height, 50);
+    EXPECT_EQ(shown->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
+    EXPECT_EQ(shown->linkAt(5, 10), f.server.url("/other.html"));
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+}
+
+TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
+{
+    ProgramFixture f;
+    f.create();
+    f.load("/held.html");
+    ASSERT_TRUE(f.held());
+    f.load("/page.html");
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.page->shown()->linkAt(5, 10), f.server.url("/other.html"));
+    f.release = true;
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 1);
+}
+
+TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
+{
+    ProgramFixture f;
+    f.create();
+    f.load("/held.html");
+    ASSERT_TRUE(f.held());
+    auto start = std::chrono::steady_clock::now();
+    f.page.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+    f.posted.runPosted();
+    EXPECT_EQ(f.loads, 0);
+}
+
+TEST(PageProgram, AnAnswerPostedToAPageGoneSinceDoesNothing)
+{
+    ProgramFixture f;
+    f.create();
+    f.load("/page.html");
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!f.posted.hasWork() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(f.posted.hasWork());
+    f.page.reset();
+    f.posted.runPosted();
+    EXPECT_EQ(f.loads, 0);
+}
+
+TEST(PageProgram, KeepsNoneOfTheGamesDescriptors)
+{
+    ProgramFixture f;
+    int devNull = ::open("/dev/null", O_RDONLY); // without close-on-exec
+    int game = ::fcntl(devNull, F_DUPFD, 200);
+    ::close(devNull);
+    f.create();
+    f.load("/held.html");
+    ASSERT_TRUE(f.held());
+    auto programs = webtest::pagePrograms();
+    ASSERT_EQ(programs.size(), 1u);
+    std::string fds = "/proc/" + std::to_string(programs[0]) + "/fd/";
+    EXPECT_FALSE(std::filesystem::exists(fds + std::to_string(game)));
+    EXPECT_EQ(std::filesystem::read_symlink(fds + "0"), "/dev/null");
+    EXPECT_EQ(std::filesystem::read_symlink(fds + "1"), "/dev/null");
+    EXPECT_TRUE(std::filesystem::exists(fds + "3"));
+    ::close(game);
+}
+
+// Stand-ins for the page program that misbehave, as a program taken over
+// by a page might: the game must fail the load, end the program and go on.
+struct StandIn {
+    const char* name;
+    const char* script; // sh, run with the socket as descriptor 3
+};
+
+void PrintTo(const StandIn& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class MisbehavingProgram : public testing::TestWithParam<StandIn> { };
+
+TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
+{
+    auto dir = std::filesystem::temp_directory_path()
+        / ("quindorra-standin-" + std::to_string(::getpid()) + GetParam().name);
+    std::filesystem::create_directories(dir);
+    ProgramFixture f;
+    f.program = (dir / "program").string();
+    std::ofstream(f.program) << "#!/bin/sh\n" << GetParam().script << "\n";
+    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+    f.options.loadTimeout = 300ms;
+    f.create();
+    f.load("/page.html");
+    f.posted.runUntil([] { return false; }, 1s);
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.page->shown(), nullptr);
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+    f.page.reset();
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MisbehavingProgram,
+    testing::Values(StandIn { "NeverAnswers", "exec sleep 30" }, StandIn { "Dies", "exit 3" },
+        StandIn { "ClaimsAHugeAnswer", "printf '\\377\\377\\377\\177' >&3; exec sleep 30" },
+        StandIn { "AnswersGarbage", "head -c 4 <&3 >/dev/null; printf '\\010\\000\\000\\000garbage!' >&3" },
+        StandIn { "CutsItsAnswerShort", "printf '\\000\\001\\000\\000abc' >&3" }),
+    [](const testing::TestParamInfo<StandIn>& info) { return info.param.name; });
+
+TEST(PageProgram, AMissingProgramLoadsNothing)
+{
+    ProgramFixture f;
+    f.program = "/nonexistent/quindorra-banner";
+    f.create();
+    f.load("/page.html");
+    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.server.hits("/page.html"), 0);
+}
+
+} // namespace

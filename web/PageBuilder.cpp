@@ -1,0 +1,131 @@
+#include "web/PageBuilder.h"
+
+#include "web/Fetcher.h"
+#include "web/PageLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace web {
+
+namespace {
+
+// What a page or a style sheet asks of the layout, overcounted cheaply
+// before any parsing, in markup, comments and scripts alike: every '<'
+// before a letter may open an element, every run of text between spaces may
+// become a word, and every '{' may open a style rule or a block of them.
+struct Pieces {
+    size_t tags = 0;
+    size_t words = 0;
+    size_t rules = 0;
+    size_t nesting = 0; // of blocks in braces, at the deepest
+};
+
+Pieces piecesOf(const std::string& html)
+{
+    Pieces pieces;
+    bool inWord = false;
+    size_t depth = 0;
+    for (size_t i = 0; i < html.size(); ++i) {
+        auto c = static_cast<unsigned char>(html[i]);
+        bool space = std::isspace(c);
+        pieces.words += !space && !inWord;
+        inWord = !space;
+        if (c == '{') {
+            ++pieces.rules;
+            pieces.nesting = std::max(pieces.nesting, ++depth);
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        }
+        pieces.tags
+            += c == '<' && i + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[i + 1]));
+    }
+    return pieces;
+}
+
+// The longest selector of a style sheet: the text before a '{' back to the
+// rule, block or list entry before it. Reading one takes time and memory
+// that grow with the square of its length.
+size_t longestSelector(std::string_view css)
+{
+    size_t longest = 0, length = 0;
+    for (char c : css) {
+        if (c == '{')
+            longest = std::max(longest, length);
+        bool boundary = c == '{' || c == '}' || c == ';' || c == ',';
+        length = boundary ? 0 : length + 1;
+    }
+    return longest;
+}
+
+// Whether litehtml can read a style sheet in bounded time. It takes out
+// comments one at a time, and one left open, when it starts at the sheet's
+// second character, makes that loop run for ever ("=/*"); any open comment
+// ends with the last "/*".
+bool readable(std::string_view css, size_t maxSelectorLength)
+{
+    size_t lastOpened = css.rfind("/*");
+    if (lastOpened != std::string_view::npos && css.find("*/", lastOpened + 2) == std::string_view::npos)
+        return false;
+    return longestSelector(css) <= maxSelectorLength;
+}
+
+// The same for the style sheets within a page, the texts of its <style> elements.
+bool stylesReadable(std::string_view html, size_t maxSelectorLength)
+{
+    auto find = [&](std::string_view what, size_t from) {
+        auto it = std::search(html.begin() + from, html.end(), what.begin(), what.end(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        return size_t(it - html.begin());
+    };
+    for (size_t open = find("<style", 0); open < html.size(); open = find("<style", open + 1)) {
+        size_t tagEnd = html.find('>', open);
+        size_t text = tagEnd == std::string_view::npos ? html.size() : tagEnd + 1;
+        if (!readable(html.substr(text, find("</style", text) - text), maxSelectorLength))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<rt::host::PageImage> buildPage(const PageRequest& request)
+{
+    const FetchOptions& options = request.options;
+    Fetcher fetcher(options, [] { return false; });
+    auto page = fetcher.get(request.url, options.pageBytes);
+    if (!page)
+        return std::nullopt;
+    Pieces pieces = piecesOf(page->body);
+    // Every rule is tried on every element while the page is built, which
+    // nothing can interrupt: not even the player going away. Each block
+    // within a block is read by a call within a call, on a copy of the rest.
+    auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options.maxStyleMatches; };
+    if (pieces.tags > options.maxElements || pieces.words > options.maxWords
+        || pieces.nesting > options.maxStyleNesting || !withinMatches(pieces.rules)
+        || !stylesReadable(page->body, options.maxSelectorLength))
+        return std::nullopt;
+    int resourcesLeft = options.maxResources;
+    auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
+        if (resourcesLeft <= 0)
+            return std::nullopt;
+        --resourcesLeft;
+        auto resource = fetcher.get(url, options.resourceBytes);
+        if (!resource)
+            return std::nullopt;
+        if (kind == CairoContainer::Resource::StyleSheet) {
+            Pieces sheet = piecesOf(resource->body);
+            if (sheet.nesting > options.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules)
+                || !readable(resource->body, options.maxSelectorLength))
+                return std::nullopt;
+            pieces.rules += sheet.rules;
+        }
+        return std::move(resource->body);
+    };
+    PageLayout layout(page->body, page->url, request.width, request.height, loader, options.imageBytes);
+    return layout.picture();
+}
+
+} // namespace web
