@@ -4,6 +4,8 @@
 #include "runtime/SharedObject.h"
 #include "runtime/Timer.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,16 +15,6 @@ namespace {
 
 using namespace testmovie;
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "quindorra-player-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // Made by its player's frame 1 the way the game makes its own: a timer,
 // a save and random draws, with no player named anywhere.

@@ -1,6 +1,8 @@
 #include "runtime/SharedObject.h"
 #include "runtime/Errors.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,16 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "quindorra-so-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testmovie::TempDir;
 
 std::string readFile(const fs::path& p)
 {

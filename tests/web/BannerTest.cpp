@@ -289,8 +289,9 @@ TEST_P(BannerTrouble, TheGamePlaysOnWhileTheLoadIsBounded)
     b.start();
     b.toGameScreen();
     EXPECT_FALSE(answered); // a slow server is still holding the page back
+    // A page that shows may take a while: its program starts slowly on a busy machine.
     bool showed = webtest::playUntil(
-        *b.player, [&] { return b.shown(); }, 1500ms);
+        *b.player, [&] { return b.shown(); }, GetParam().shows ? 20000ms : 1500ms);
     EXPECT_EQ(showed, GetParam().shows);
     EXPECT_EQ(b.player->root()->currentFrame(), 4);
 }

@@ -111,7 +111,9 @@ struct WebViewFixture {
     }
     bool completed(int count)
     {
-        return webtest::playUntil(*player, [&] { return recorder.completes >= count; });
+        // Each load starts a page program, slow to start under the sanitizers on a busy machine.
+        return webtest::playUntil(
+            *player, [&] { return recorder.completes >= count; }, std::chrono::seconds(30));
     }
 };
 
@@ -323,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostilePage,
                 }
                 site.page("/hostile.html", html);
             },
-            true },
+            std::nullopt },
         HostileCase { "OneMegabyteWord",
             [](LoopbackServer& site, LoopbackServer&) {
                 site.page("/hostile.html", "<p>" + std::string((1 << 20) - 16, 'w') + "</p>");

@@ -1,5 +1,7 @@
 #include "tools/moviec/FontFace.h"
 
+#include "swf/Utf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -57,25 +59,6 @@ struct Decomposer {
     }
 };
 
-void append(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 std::string fromUtf16BE(const FT_Byte* bytes, FT_UInt length)
 {
     std::string out;
@@ -86,7 +69,7 @@ std::string fromUtf16BE(const FT_Byte* bytes, FT_UInt length)
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        append(out, unit);
+        swf::appendUtf8(out, unit);
     }
     return out;
 }
