@@ -1,9 +1,13 @@
 #pragma once
 
-// The runtime's script errors. One ends only the frame script or event
-// handler that raised it: the player catches it around every call it makes
-// into game code, reports it on standard error and carries on.
+// The runtime's script errors. One ends only the frame script, event
+// handler or posted task that raised it: the player catches it around every
+// call it makes into game code, reports it on standard error and carries on.
+// Any other std::exception is contained the same way; running out of memory
+// ends the program, since nothing after it can be trusted to work.
 
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -45,16 +49,19 @@ template <class P> auto& deref(const P& p)
     return *p;
 }
 
-// Runs one call into game code; a script error ends just that call.
+// Runs one call into game code; a failure ends just that call.
 template <class F> void runScript(F&& f) noexcept;
 
-void reportScriptError(const ScriptError& e) noexcept;
+void reportScriptError(const std::exception& e) noexcept;
+[[noreturn]] void endOutOfMemory() noexcept;
 
 template <class F> void runScript(F&& f) noexcept
 {
     try {
         f();
-    } catch (const ScriptError& e) {
+    } catch (const std::bad_alloc&) {
+        endOutOfMemory();
+    } catch (const std::exception& e) {
         reportScriptError(e);
     }
 }

@@ -3,6 +3,7 @@
 #include "runtime/Errors.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace rt {
 
@@ -28,9 +29,18 @@ bool Object::hasMember(std::string_view) const
     return false;
 }
 
-void reportScriptError(const ScriptError& e) noexcept
+void reportScriptError(const std::exception& e) noexcept
 {
-    std::fprintf(stderr, "%s\n", e.what());
+    if (dynamic_cast<const ScriptError*>(&e))
+        std::fprintf(stderr, "%s\n", e.what()); // already "Error #code: ..."
+    else
+        std::fprintf(stderr, "Error: %s\n", e.what());
+}
+
+void endOutOfMemory() noexcept
+{
+    std::fputs("Quindorra ran out of memory and must stop.\n", stderr);
+    std::abort();
 }
 
 } // namespace rt

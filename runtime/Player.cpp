@@ -1,5 +1,6 @@
 #include "runtime/Player.h"
 
+#include "runtime/Errors.h"
 #include "runtime/MovieClip.h"
 #include "runtime/StageWebView.h"
 #include "runtime/Timer.h"
@@ -213,7 +214,7 @@ void Player::deliverPosted()
             event = std::move(posted_.front());
             posted_.pop_front();
         }
-        event();
+        runScript(event);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace rt {
 
@@ -192,6 +193,30 @@ const std::shared_ptr<Object>& Value::object() const
     if (const auto* o = std::get_if<std::shared_ptr<Object>>(&v_))
         return *o;
     return kNoObject;
+}
+
+void Value::wrongKind(const char* wanted) const
+{
+    std::string held = std::visit(
+        [](const auto& x) -> std::string {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Undefined>)
+                return "undefined";
+            else if constexpr (std::is_same_v<T, Null>)
+                return "null";
+            else if constexpr (std::is_same_v<T, bool>)
+                return "Boolean";
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return "int";
+            else if constexpr (std::is_same_v<T, double>)
+                return "Number";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return "String";
+            else
+                return x->className();
+        },
+        v_);
+    throw ScriptError::typeCoercion(held, wanted);
 }
 
 Value Value::index(const Value& i) const

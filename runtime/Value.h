@@ -79,11 +79,12 @@ public:
     // The object held as T, or null if there is none or it is no T.
     template <class T> std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(object()); }
 
-    // Direct access for code that has checked the kind.
-    bool boolean() const { return std::get<bool>(v_); }
-    int32_t integer() const { return std::get<int32_t>(v_); }
-    double number() const { return isInteger() ? integer() : std::get<double>(v_); }
-    const std::string& string() const { return std::get<std::string>(v_); }
+    // Direct access for code that has checked the kind; the wrong kind
+    // raises the runtime's type error, ending only the script that asked.
+    bool boolean() const { return held<bool>("Boolean"); }
+    int32_t integer() const { return held<int32_t>("int"); }
+    double number() const { return isInteger() ? integer() : held<double>("Number"); }
+    const std::string& string() const { return held<std::string>("String"); }
 
     // `a[i]` on an array; reading through null or undefined raises the
     // runtime's error, as property access on them does.
@@ -91,6 +92,14 @@ public:
     void setIndex(const Value& i, Value v) const;
 
 private:
+    template <class T> const T& held(const char* kind) const
+    {
+        if (const T* x = std::get_if<T>(&v_))
+            return *x;
+        wrongKind(kind);
+    }
+    [[noreturn]] void wrongKind(const char* wanted) const;
+
     std::variant<Undefined, Null, bool, int32_t, double, std::string, std::shared_ptr<Object>> v_;
 };
 
