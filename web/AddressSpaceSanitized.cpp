@@ -2,9 +2,10 @@
 
 namespace web {
 
-// AddressSanitizer reserves terabytes of address space for its shadow
-// memory at start-up; under any limit it could not allocate at all. The
-// sanitized build is for tests, which keep within the other limits.
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space
+// for their shadow memory at start-up; under any limit they could not
+// allocate at all. The sanitized builds are for tests, which keep within the
+// other limits.
 bool limitAddressSpace(size_t)
 {
     return true;

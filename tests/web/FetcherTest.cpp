@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -39,8 +40,10 @@ TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
 TEST(Fetcher, ConnectsToTheMappedAddressButAsksForTheNamedHost)
 {
     LoopbackServer server;
+    std::mutex mutex; // the server's thread writes what it was asked
     std::string askedHost;
     server.handle("/adds/page.html", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
         askedHost = req.get_header_value("Host");
         res.set_content("ad", "text/html");
     });
@@ -51,6 +54,7 @@ TEST(Fetcher, ConnectsToTheMappedAddressButAsksForTheNamedHost)
     auto page = fetcher.get("http://ads.quindorra.example/adds/page.html", 1 << 20);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->body, "ad");
+    std::lock_guard lock(mutex);
     EXPECT_EQ(askedHost, "ads.quindorra.example");
 }
 

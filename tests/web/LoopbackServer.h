@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,13 +39,14 @@ public:
     int hits(const std::string& path) const;
 
 private:
-    void count(const std::string& path);
+    void dispatch(const httplib::Request& req, httplib::Response& res);
 
     std::string address_;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<httplib::Server::Handler>> handlers_;
     std::map<std::string, int> hits_;
 };
 
