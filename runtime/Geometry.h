@@ -8,6 +8,7 @@ namespace rt {
 
 struct Point {
     double x = 0, y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 // [a c tx; b d ty]: x' = a*x + c*y + tx, y' = b*x + d*y + ty.

@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+namespace platform {
+
+void PrintTo(const PointerAction& action, std::ostream* os)
+{
+    const char* kinds[] = { "Move", "Down", "Up" };
+    *os << kinds[int(action.kind)] << " (" << action.at.x << ", " << action.at.y << ")";
+}
+
+} // namespace platform
+
 namespace {
 
 using platform::PointerAction;
@@ -62,12 +72,7 @@ TEST(PointerTranslator, OneTapCountsOnceWhateverTheSystemAddsToIt)
         for (const PointerEvent& event : c.events)
             for (const PointerAction& action : translator.translate(event))
                 actions.push_back(action);
-        ASSERT_EQ(actions.size(), c.actions.size());
-        for (size_t i = 0; i < actions.size(); ++i) {
-            EXPECT_EQ(actions[i].kind, c.actions[i].kind) << i;
-            EXPECT_EQ(actions[i].at.x, c.actions[i].at.x) << i;
-            EXPECT_EQ(actions[i].at.y, c.actions[i].at.y) << i;
-        }
+        EXPECT_EQ(actions, c.actions);
     }
 }
 
