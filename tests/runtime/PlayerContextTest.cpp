@@ -120,10 +120,14 @@ TEST(PlayerContext, ATimerOutlivingItsPlayerDoesNothing)
     own->start();
     a.reset();
 
-    kept->stop();
-    kept->start();
-    own->reset();
-    own->start();
+    {
+        // As game code running on the other player would.
+        auto active = b->activate();
+        kept->stop();
+        kept->start();
+        own->reset();
+        own->start();
+    }
     b->advanceBy(1000);
     EXPECT_EQ(root(*b).draws.size(), 10u);
     EXPECT_FALSE(own->running());
