@@ -73,7 +73,8 @@ const swf::Movie& movie()
     return m;
 }
 
-struct TileClicks {
+struct TileClicks : rt::Object {
+    std::string className() const override { return "test.TileClicks"; }
     int count = 0;
     void click(rt::MouseEvent&) { ++count; }
 };
