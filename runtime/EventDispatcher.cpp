@@ -6,6 +6,7 @@ namespace rt {
 
 void EventDispatcher::addEventListener(const std::string& type, Listener listener, bool, int, bool)
 {
+    forgetGoneInstances();
     auto same = [&](const auto& entry) { return entry.first == type && entry.second == listener; };
     if (std::none_of(listeners_.begin(), listeners_.end(), same))
         listeners_.emplace_back(type, std::move(listener));
@@ -24,8 +25,13 @@ bool EventDispatcher::hasEventListener(const std::string& type) const
 
 size_t EventDispatcher::listenerCount(const std::string& type) const
 {
-    return std::count_if(
-        listeners_.begin(), listeners_.end(), [&](const auto& e) { return e.first == type; });
+    return std::count_if(listeners_.begin(), listeners_.end(),
+        [&](const auto& e) { return e.first == type && !e.second.instanceGone(); });
+}
+
+void EventDispatcher::forgetGoneInstances()
+{
+    std::erase_if(listeners_, [](const auto& entry) { return entry.second.instanceGone(); });
 }
 
 bool EventDispatcher::dispatchEvent(Event& event)
@@ -47,6 +53,7 @@ bool EventDispatcher::dispatchEvent(Event& event)
 void EventDispatcher::callListeners(Event& event)
 {
     // Registrations made or removed by a handler take effect from the next event.
+    forgetGoneInstances();
     std::vector<Listener> snapshot;
     for (const auto& [type, listener] : listeners_)
         if (type == event.type())

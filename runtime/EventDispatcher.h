@@ -31,6 +31,7 @@ protected:
 
 private:
     void callListeners(Event& event);
+    void forgetGoneInstances();
 
     std::vector<std::pair<std::string, Listener>> listeners_;
 };

@@ -3,13 +3,16 @@
 // A listener is a method bound to an instance. Two listeners made from the
 // same method and the same instance are equal, so adding one twice registers
 // it once and removing matches it. The listener does not keep its instance
-// alive: the game's instances outlive their registrations (the document class
-// lives for the run; a clip's listeners go with the clip).
+// alive, and once the instance is gone it calls nothing: a clip taken away
+// while a timer or the stage still holds its handler is simply not called.
 
 #include "runtime/Errors.h"
 #include "runtime/Event.h"
+#include "runtime/Object.h"
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace rt {
 
@@ -17,16 +20,30 @@ class Listener {
 public:
     template <auto Method, class C> static Listener bind(C* instance)
     {
+        static_assert(std::is_base_of_v<Object, C>, "a listener's instance must be a runtime object");
         static const char methodTag = 0;
-        return Listener(instance, &methodTag, [instance](Event& e) { invoke(instance, Method, e); });
+        return Listener(instance, instance->lifetime(), &methodTag,
+            [instance](Event& e) { invoke(instance, Method, e); });
     }
 
-    void operator()(Event& e) const { call_(e); }
-    bool operator==(const Listener& o) const { return instance_ == o.instance_ && method_ == o.method_; }
+    void operator()(Event& e) const
+    {
+        if (!instanceGone())
+            call_(e);
+    }
+    bool instanceGone() const { return alive_.expired(); }
+    // The lifetime takes part: a new instance at a dead one's address is another instance.
+    bool operator==(const Listener& o) const
+    {
+        return instance_ == o.instance_ && method_ == o.method_ && !alive_.owner_before(o.alive_)
+            && !o.alive_.owner_before(alive_);
+    }
 
 private:
-    Listener(const void* instance, const void* method, std::function<void(Event&)> call)
+    Listener(const void* instance, std::weak_ptr<const void> alive, const void* method,
+        std::function<void(Event&)> call)
         : instance_(instance)
+        , alive_(std::move(alive))
         , method_(method)
         , call_(std::move(call))
     {
@@ -41,6 +58,7 @@ private:
     }
 
     const void* instance_;
+    std::weak_ptr<const void> alive_;
     const void* method_;
     std::function<void(Event&)> call_;
 };

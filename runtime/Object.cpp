@@ -29,6 +29,13 @@ bool Object::hasMember(std::string_view) const
     return false;
 }
 
+std::weak_ptr<const void> Object::lifetime() const
+{
+    if (!lifetime_)
+        lifetime_ = std::make_shared<char>();
+    return lifetime_;
+}
+
 void reportScriptError(const std::exception& e) noexcept
 {
     if (dynamic_cast<const ScriptError*>(&e))

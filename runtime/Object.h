@@ -24,6 +24,13 @@ public:
     virtual void setMember(std::string_view name, const Value& value);
     // Whether the class declares a member of that name (named placements fill only those).
     virtual bool hasMember(std::string_view name) const;
+
+    // Expires when this object is destroyed. Unlike weak_from_this() it is
+    // valid from the constructor on, where the game adds most listeners.
+    std::weak_ptr<const void> lifetime() const;
+
+private:
+    mutable std::shared_ptr<const void> lifetime_;
 };
 
 template <class T> using Ref = std::shared_ptr<T>;

@@ -52,8 +52,10 @@ Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host
 
 Player::~Player()
 {
-    // Objects that outlive the player (a script's timer, a test's) find it gone.
+    // Objects that outlive the player (a script's timer, a test's, a page's
+    // loader) find it gone.
     self_.reset();
+    posted_->close();
     root_.reset();
     stage_.reset();
 }
@@ -127,8 +129,7 @@ bool Player::idle() const
 {
     if (!timers_.empty() || animates(*stage_))
         return false;
-    std::lock_guard lock(postedMutex_);
-    return posted_.empty();
+    return posted_->empty();
 }
 
 void Player::advanceTo(Ticks t)
@@ -189,33 +190,15 @@ void Player::runFrame()
             clip->tick();
 }
 
-void Player::post(std::function<void()> event)
+std::function<void(std::function<void()>)> Player::poster() const
 {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(event));
-    if (postHook_)
-        postHook_();
-}
-
-void Player::setPostHook(std::function<void()> hook)
-{
-    std::lock_guard lock(postedMutex_);
-    postHook_ = std::move(hook);
+    return [queue = posted_](std::function<void()> work) { queue->post(std::move(work)); };
 }
 
 void Player::deliverPosted()
 {
-    for (;;) {
-        std::function<void()> event;
-        {
-            std::lock_guard lock(postedMutex_);
-            if (posted_.empty())
-                return;
-            event = std::move(posted_.front());
-            posted_.pop_front();
-        }
+    while (std::function<void()> event = posted_->take())
         runScript(event);
-    }
 }
 
 void Player::schedule(Timer* timer)

@@ -10,6 +10,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Clock.h"
 #include "runtime/MathLib.h"
+#include "runtime/PostQueue.h"
 #include "runtime/SharedObject.h"
 #include "runtime/Stage.h"
 #include "runtime/Timelines.h"
@@ -17,9 +18,7 @@
 #include "runtime/host/UrlOpener.h"
 #include "runtime/host/WebEngine.h"
 
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace rt {
@@ -40,6 +39,8 @@ public:
     // Checks the movie's class bindings against the registry (LoadError).
     // The movie and the registry must outlive the player.
     Player(const swf::Movie& movie, const ClassRegistry& registry, Host host);
+    Player(const swf::Movie&& movie, const ClassRegistry& registry, Host host) = delete;
+    Player(const swf::Movie& movie, const ClassRegistry&& registry, Host host) = delete;
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -114,10 +115,13 @@ public:
     Random& random() { return random_; }
 
     // Queues work from any thread; it runs on the player's thread between frames.
-    void post(std::function<void()> event);
+    void post(std::function<void()> event) { posted_->post(std::move(event)); }
+    // Posts to this player for as long as it lives, and after that to nothing;
+    // safe to keep on other threads.
+    std::function<void(std::function<void()>)> poster() const;
     // Runs on the posting thread at each post, so a host sleeping while the
-    // player is idle wakes. Set it before any other thread can post.
-    void setPostHook(std::function<void()> hook);
+    // player is idle wakes.
+    void setPostHook(std::function<void()> hook) { posted_->setWakeHook(std::move(hook)); }
 
     void schedule(Timer* timer);
     void unschedule(Timer* timer);
@@ -142,9 +146,7 @@ private:
     Ticks epoch_ = 0; // frame k falls at epoch_ + frameTime(k); pauses move it
     int64_t frame_ = 0;
     std::vector<Timer*> timers_;
-    mutable std::mutex postedMutex_;
-    std::deque<std::function<void()>> posted_;
-    std::function<void()> postHook_;
+    std::shared_ptr<PostQueue> posted_ = std::make_shared<PostQueue>();
     std::weak_ptr<DisplayObject> over_, pressed_;
     std::weak_ptr<StageWebView> pressedView_;
     // Owns nothing: it only tells handles whether the player still lives.

@@ -88,11 +88,10 @@ void StageWebView::startLoad(const std::string& url)
             return;
         // The view may be gone by the time posted work runs.
         std::weak_ptr<Object> self = weak_from_this();
-        page_ = engine->createPage([player](std::function<void()> work) { player->post(std::move(work)); },
-            [self] {
-                if (auto view = std::static_pointer_cast<StageWebView>(self.lock()))
-                    view->loaded();
-            });
+        page_ = engine->createPage(player->poster(), [self] {
+            if (auto view = std::static_pointer_cast<StageWebView>(self.lock()))
+                view->loaded();
+        });
     }
     int width = std::max(1, static_cast<int>(std::lround(viewPort_.width)));
     int height = std::max(1, static_cast<int>(std::lround(viewPort_.height)));

@@ -407,6 +407,8 @@ struct Movie {
 class Library {
 public:
     explicit Library(const Movie& movie);
+    // It keeps pointers into the movie: a temporary would leave them dangling.
+    explicit Library(const Movie&& movie) = delete;
     // The main timeline points into the library's own list of control tags:
     // a copy would point into the original's.
     Library(const Library&) = delete;

@@ -2,6 +2,7 @@
 #include "tests/support/TestMovie.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,37 @@ TEST(Pointer, ClickNeedsPressAndReleaseOnOneObjectAndEventsBubble)
     f.player->pointerUp(250, 150); // released elsewhere: no click
     EXPECT_EQ(f.watcher->calls,
         (std::vector<std::string> { "mouseOver@low", "click@low", "mouseOut@low", "mouseOver@high" }));
+}
+
+TEST(EventDispatcher, AHandlerOfAnInstanceThatIsGoneIsNotCalled)
+{
+    // A timer keeps the handler of a clip taken away since.
+    PointerFixture f; // any running player
+    auto timer = rt::make<rt::Timer>(*f.player, 10, 0);
+    auto gone = rt::make<Listening>();
+    timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Listening::second>(gone.get()));
+    timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&Listening::second>(f.watcher.get()));
+    timer->start();
+    gone.reset();
+    f.player->advanceBy(25);
+    EXPECT_EQ(f.watcher->calls, (std::vector<std::string> { "second", "second" }));
+    EXPECT_EQ(timer->listenerCount(rt::TimerEvent::TIMER), 1u);
+
+    // Within one event: the first handler drops the last reference to the
+    // instance whose handler is next.
+    auto source = rt::make<Listening>();
+    auto doomed = rt::make<Listening>();
+    struct Dropper : rt::Object {
+        std::string className() const override { return "test.Dropper"; }
+        rt::Ref<Listening>* held = nullptr;
+        void drop(rt::Event&) { held->reset(); }
+    } dropper;
+    dropper.held = &doomed;
+    source->addEventListener("x", rt::listener<&Dropper::drop>(&dropper));
+    source->addEventListener("x", rt::listener<&Listening::second>(doomed.get()));
+    rt::Event event("x");
+    source->dispatchEvent(event);
+    EXPECT_EQ(doomed, nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -119,10 +120,14 @@ TEST(PlayerContext, ATimerOutlivingItsPlayerDoesNothing)
     own->start();
     a.reset();
 
-    kept->stop();
-    kept->start();
-    own->reset();
-    own->start();
+    {
+        // As game code running on the other player would.
+        auto active = b->activate();
+        kept->stop();
+        kept->start();
+        own->reset();
+        own->start();
+    }
     b->advanceBy(1000);
     EXPECT_EQ(root(*b).draws.size(), 10u);
     EXPECT_FALSE(own->running());
@@ -132,6 +137,27 @@ TEST(PlayerContext, ATimerOutlivingItsPlayerDoesNothing)
     b->advanceBy(100);
     EXPECT_EQ(root(*b).draws.size(), 11u);
 }
+
+TEST(PlayerContext, WorkPostedToAGonePlayerIsReleasedNeverRun)
+{
+    World world;
+    TempDir data;
+    auto a = world.player(data.path);
+    auto post = a->poster(); // what a page's loader thread holds
+    int ran = 0;
+    auto capture = std::make_shared<int>(0);
+    std::weak_ptr<int> queued = capture;
+    post([&ran, capture = std::move(capture)] { ++ran; });
+    a.reset();
+    EXPECT_TRUE(queued.expired()) << "queued work is released with its player";
+    post([&ran] { ++ran; });
+    EXPECT_EQ(ran, 0);
+}
+
+// The player and its library keep pointers into the movie and the registry.
+static_assert(!std::is_constructible_v<swf::Library, swf::Movie>);
+static_assert(!std::is_constructible_v<rt::Player, swf::Movie, const rt::ClassRegistry&, rt::Host>);
+static_assert(!std::is_constructible_v<rt::Player, const swf::Movie&, rt::ClassRegistry, rt::Host>);
 
 TEST(PlayerContext, UnnamedInstancesAreNamedTheSameWhateverRanBefore)
 {

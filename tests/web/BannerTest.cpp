@@ -70,7 +70,8 @@ StagePoint onRow(size_t row, StagePoint tile)
 const rt::Rectangle kParked { 1000, 496, 960, 144 };
 const rt::Rectangle kShown { 0, 496, 960, 144 };
 
-struct TileClicks {
+struct TileClicks : rt::Object {
+    std::string className() const override { return "test.TileClicks"; }
     int count = 0;
     void click(rt::MouseEvent&) { ++count; }
 };

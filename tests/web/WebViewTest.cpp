@@ -28,7 +28,8 @@ const rt::Rectangle kShown { 0, 496, 960, 144 };
 const rt::Rectangle kParked { 1000, 496, 960, 144 };
 
 // What reaches the game: clicks on the clip under the viewport and the view's events.
-struct Recorder {
+struct Recorder : rt::Object {
+    std::string className() const override { return "test.Recorder"; }
     std::vector<std::string> locations;
     int completes = 0, clicks = 0;
     bool prevent = false;
