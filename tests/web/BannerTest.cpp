@@ -6,22 +6,26 @@
 #include "PlayerPump.h"
 
 #include "game/AdsPage.h"
-#include "game/GameClasses.h"
-#include "game/MainTimeline.h"
 #include "game/Symbol4_2.h"
 #include "render/Renderer.h"
-#include "runtime/host/UrlOpener.h"
-#include "swf/Reader.h"
+#include "tests/support/GameRun.h"
 #include "web/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace {
 
 using namespace std::chrono_literals;
+using game::test::DataDirectory;
+using game::test::GameRun;
+using game::test::kCloseBar;
+using game::test::kCow;
+using game::test::kDog;
+using game::test::kMenu;
+using game::test::kNewGame;
+using game::test::StagePoint;
 using webtest::LoopbackServer;
 
 const std::string kPageAddress = Quindorra_fla::kAdsPageAddress;
@@ -56,22 +60,15 @@ std::string bannerPage()
     return html + "</body></html>";
 }
 
-double rowY(size_t row)
+// A tile's column on one of the page's rows: taps there fall on the tiles'
+// lowest 48.2 px, which the banner covers.
+StagePoint onRow(size_t row, StagePoint tile)
 {
-    return 496 + 20.0 * row + 10;
+    return { tile.x, 496 + 20.0 * row + 10 };
 }
 
-constexpr double kDogStripX = 560, kCowStripX = 815; // over the tiles' lowest 48.2 px
-constexpr double kCloseBarX = 867, kCloseBarY = 475;
-constexpr double kNewGameX = 211, kNewGameY = 284, kMenuX = 220, kMenuY = 150;
 const rt::Rectangle kParked { 1000, 496, 960, 144 };
 const rt::Rectangle kShown { 0, 496, 960, 144 };
-
-const swf::Movie& movie()
-{
-    static const swf::Movie m = swf::readMovieFile(QUINDORRA_MOVIE_FILE);
-    return m;
-}
 
 struct TileClicks : rt::Object {
     std::string className() const override { return "test.TileClicks"; }
@@ -83,61 +80,44 @@ struct Banner {
     LoopbackServer server;
     web::FetchOptions options;
     std::unique_ptr<web::Engine> engine;
-    rt::host::RecordingUrlOpener browser;
-    rt::ClassRegistry registry;
-    std::filesystem::path data = std::filesystem::temp_directory_path()
-        / ("quindorra-banner-" + std::to_string(::getpid()) + "-"
-            + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::unique_ptr<rt::Player> player;
+    DataDirectory data;
+    std::unique_ptr<GameRun> run;
 
     Banner() { options.connectTo = { server.connectTo(adsHost()) }; }
 
-    ~Banner()
-    {
-        player.reset();
-        std::filesystem::remove_all(data);
-    }
-
+    // The engine is made only here, so that a test may change `options` first.
     void start()
     {
         engine = std::make_unique<web::Engine>(QUINDORRA_BANNER_PROGRAM, options);
-        Quindorra_fla::registerGameClasses(registry);
-        rt::Host host;
-        host.webEngine = engine.get();
-        host.urlOpener = &browser;
-        host.dataDirectory = data;
-        player = std::make_unique<rt::Player>(movie(), registry, host);
-        player->start();
-        ASSERT_TRUE(webtest::playUntil(*player, [&] { return player->root()->currentFrame() == 3; }));
+        run = std::make_unique<GameRun>(data, 1, engine.get());
+        run->toMenu();
+        ASSERT_EQ(player().root()->currentFrame(), 3);
     }
 
-    Quindorra_fla::MainTimeline& main()
-    {
-        return dynamic_cast<Quindorra_fla::MainTimeline&>(*player->root());
-    }
+    rt::Player& player() { return run->player(); }
+    Quindorra_fla::MainTimeline& main() { return run->main(); }
     Quindorra_fla::Symbol4_2& panel() { return dynamic_cast<Quindorra_fla::Symbol4_2&>(*main().ads); }
     bool shown() { return panel().y() == 0 && panel().adBlock->viewPort() == kShown; }
     bool hidden() { return panel().y() == 1000 && panel().adBlock->viewPort() == kParked; }
     bool untilShown()
     {
-        return webtest::playUntil(*player, [&] { return shown(); });
+        return webtest::playUntil(player(), [&] { return shown(); });
     }
 
-    void tap(double x, double y)
+    void tap(StagePoint p)
     {
-        player->pointerDown(x, y);
-        player->pointerUp(x, y);
-        player->advanceBy(1000.0 / 24);
+        run->tap(p);
+        run->advance(1000.0 / 24);
     }
     void toGameScreen()
     {
-        tap(kNewGameX, kNewGameY);
-        ASSERT_EQ(player->root()->currentFrame(), 4);
+        tap(kNewGame);
+        ASSERT_EQ(player().root()->currentFrame(), 4);
     }
     void toMenu()
     {
-        tap(kMenuX, kMenuY);
-        ASSERT_EQ(player->root()->currentFrame(), 3);
+        tap(kMenu);
+        ASSERT_EQ(player().root()->currentFrame(), 3);
     }
     bool within(rt::DisplayObject* target, const rt::Ref<rt::MovieClip>& clip)
     {
@@ -146,10 +126,14 @@ struct Banner {
                 return true;
         return false;
     }
+    bool hits(StagePoint p, const rt::Ref<rt::MovieClip>& clip)
+    {
+        return within(player().hitTest(p.x, p.y), clip);
+    }
     uint32_t renderedPixel(double x, double y)
     {
-        render::Renderer renderer(player->library());
-        render::Image image = renderer.renderToImage(player->stage(), 960, 640);
+        render::Renderer renderer(player().library());
+        render::Image image = renderer.renderToImage(player().stage(), 960, 640);
         auto* row = cairo_image_surface_get_data(image.get())
             + int(y) * cairo_image_surface_get_stride(image.get());
         return reinterpret_cast<uint32_t*>(row)[int(x)] & 0xffffff;
@@ -165,15 +149,15 @@ TEST(Banner, WithoutAServerNeverShowsAndLeavesTheWholeStageToTheGame)
         LoopbackServer closed;
         b.options.connectTo = { closed.connectTo(adsHost()) };
     }
-    b.start();
-    webtest::playFor(*b.player, 300ms);
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    webtest::playFor(b.player(), 300ms);
     EXPECT_TRUE(b.hidden());
     EXPECT_FALSE(b.panel().adBlock->isOnStage());
-    b.toGameScreen();
-    webtest::playFor(*b.player, 100ms);
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    webtest::playFor(b.player(), 100ms);
     EXPECT_TRUE(b.hidden());
-    EXPECT_TRUE(b.within(b.player->hitTest(kDogStripX, rowY(0)), b.main().dog));
-    EXPECT_TRUE(b.within(b.player->hitTest(kCowStripX, rowY(1)), b.main().korova));
+    EXPECT_TRUE(b.hits(onRow(0, kDog), b.main().dog));
+    EXPECT_TRUE(b.hits(onRow(1, kCow), b.main().korova));
     EXPECT_NE(b.renderedPixel(900, 630), kPageGreen);
 }
 
@@ -181,23 +165,23 @@ TEST(Banner, ALoadedPageShowsAcrossTheBottomAndSurvivesScreenChanges)
 {
     Banner b;
     b.server.page(kPagePath, bannerPage());
-    b.start();
+    ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
     EXPECT_EQ(b.renderedPixel(900, 630), kPageGreen);
     EXPECT_EQ(b.renderedPixel(900, 497), kPageGreen);
     EXPECT_NE(b.renderedPixel(900, 494), kPageGreen);
-    EXPECT_TRUE(b.within(b.player->hitTest(kCloseBarX, kCloseBarY), b.panel().closeBT));
+    EXPECT_TRUE(b.hits(kCloseBar, b.panel().closeBT));
 
     auto* panel = &b.panel();
     auto* view = b.panel().adBlock.get();
-    b.toGameScreen();
-    EXPECT_TRUE(b.within(b.player->hitTest(kCloseBarX, kCloseBarY), b.panel().closeBT)); // not the cow
-    b.toMenu();
-    b.toGameScreen();
-    webtest::playFor(*b.player, 100ms);
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    EXPECT_TRUE(b.hits(kCloseBar, b.panel().closeBT)); // not the cow
+    ASSERT_NO_FATAL_FAILURE(b.toMenu());
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    webtest::playFor(b.player(), 100ms);
     EXPECT_EQ(&b.panel(), panel);
     EXPECT_EQ(b.panel().adBlock.get(), view);
-    EXPECT_EQ(b.player->stage().webViews().size(), 1u);
+    EXPECT_EQ(b.player().stage().webViews().size(), 1u);
     EXPECT_EQ(b.server.hits(kPagePath), 1);
     EXPECT_TRUE(b.shown());
     EXPECT_EQ(b.renderedPixel(900, 630), kPageGreen);
@@ -207,13 +191,13 @@ TEST(Banner, TheCloseBarHidesItAndALaterCompleteShowsItAgain)
 {
     Banner b;
     b.server.page(kPagePath, bannerPage());
-    b.start();
+    ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    b.toGameScreen();
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
     TileClicks cow;
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
 
-    b.tap(kCloseBarX, kCloseBarY);
+    b.tap(kCloseBar);
     EXPECT_TRUE(b.hidden());
     EXPECT_EQ(cow.count, 0);
     EXPECT_NE(b.renderedPixel(900, 630), kPageGreen);
@@ -227,30 +211,30 @@ TEST(Banner, TapsOnTheTilesLowestStripReachThePageAndItsLinksOpenInTheBrowser)
 {
     Banner b;
     b.server.page(kPagePath, bannerPage());
-    b.start();
+    ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    b.toGameScreen();
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
     TileClicks dog, cow;
     b.main().dog->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&dog));
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
 
     // Other addresses, down to a letter's case, a query or a trailing slash.
     for (size_t row = 0; row < 4; ++row)
-        b.tap(row % 2 ? kCowStripX : kDogStripX, rowY(row));
-    webtest::playFor(*b.player, 200ms);
-    EXPECT_EQ(b.browser.opened, std::vector<std::string>(kRows.begin(), kRows.begin() + 4));
+        b.tap(onRow(row, row % 2 ? kCow : kDog));
+    webtest::playFor(b.player(), 200ms);
+    EXPECT_EQ(b.run->opened(), std::vector<std::string>(kRows.begin(), kRows.begin() + 4));
     EXPECT_EQ(dog.count + cow.count, 0);
     EXPECT_TRUE(b.shown());
     EXPECT_EQ(b.server.hits(kPagePath), 1);
     EXPECT_EQ(b.panel().adBlock->location(), kPageAddress);
 
     // The page's own address, absolute or relative, is let through and loads again.
-    b.tap(kDogStripX, rowY(4));
-    ASSERT_TRUE(webtest::playUntil(*b.player, [&] { return b.server.hits(kPagePath) == 2; }));
-    b.tap(kDogStripX, rowY(5));
-    ASSERT_TRUE(webtest::playUntil(*b.player, [&] { return b.server.hits(kPagePath) == 3; }));
+    b.tap(onRow(4, kDog));
+    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
+    b.tap(onRow(5, kDog));
+    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 3; }));
     ASSERT_TRUE(b.untilShown());
-    EXPECT_EQ(b.browser.opened.size(), 4u);
+    EXPECT_EQ(b.run->opened().size(), 4u);
     EXPECT_EQ(dog.count + cow.count, 0);
 }
 
@@ -258,12 +242,12 @@ TEST(Banner, ClosedBannerReturnsWhenThePageReloads)
 {
     Banner b;
     b.server.page(kPagePath, bannerPage());
-    b.start();
+    ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    b.tap(kDogStripX, rowY(4)); // the page itself: loads again
-    b.tap(kCloseBarX, kCloseBarY);
+    b.tap(onRow(4, kDog)); // the page itself: loads again
+    b.tap(kCloseBar);
     EXPECT_TRUE(b.hidden());
-    ASSERT_TRUE(webtest::playUntil(*b.player, [&] { return b.server.hits(kPagePath) == 2; }));
+    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
     ASSERT_TRUE(b.untilShown());
 }
 
@@ -284,17 +268,17 @@ class BannerTrouble : public testing::TestWithParam<TroubleCase> { };
 // while the load is still under way, and the banner shows only for a page.
 TEST_P(BannerTrouble, TheGamePlaysOnWhileTheLoadIsBounded)
 {
+    std::atomic<bool> answered = false; // outlives the server, whose handler may still be running
     Banner b;
-    std::atomic<bool> answered = false;
     GetParam().serve(b, answered);
-    b.start();
-    b.toGameScreen();
+    ASSERT_NO_FATAL_FAILURE(b.start());
+    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
     EXPECT_FALSE(answered); // a slow server is still holding the page back
     // A page that shows may take a while: its program starts slowly on a busy machine.
     bool showed = webtest::playUntil(
-        *b.player, [&] { return b.shown(); }, GetParam().shows ? 20000ms : 1500ms);
+        b.player(), [&] { return b.shown(); }, GetParam().shows ? 20000ms : 1500ms);
     EXPECT_EQ(showed, GetParam().shows);
-    EXPECT_EQ(b.player->root()->currentFrame(), 4);
+    EXPECT_EQ(b.player().root()->currentFrame(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, BannerTrouble,

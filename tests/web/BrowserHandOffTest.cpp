@@ -3,9 +3,10 @@
 // shell in between.
 
 #include "platform/posix/SystemUrlOpener.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Player.h"
 #include "runtime/StageWebView.h"
+#include "runtime/host/UrlOpener.h"
+#include "tests/support/BarePlayer.h"
+#include "tests/support/TestMovie.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,29 @@
 
 namespace {
 
-struct PlayerWithOpener {
-    swf::Movie movie;
-    rt::ClassRegistry registry;
-    rt::host::RecordingUrlOpener opener;
-    std::unique_ptr<rt::Player> player;
+swf::Movie rootOnly()
+{
+    swf::Movie movie = testmovie::emptyMovie(1);
+    movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
+    return movie;
+}
 
-    PlayerWithOpener()
-    {
-        movie.header.frameSize = { 0, 960 * 20, 0, 640 * 20 };
-        movie.header.frameCount = 1;
-        movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
-        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        host.urlOpener = &opener;
-        player = std::make_unique<rt::Player>(movie, registry, host);
-    }
+rt::Host hostWith(rt::host::UrlOpener* opener)
+{
+    rt::Host host = testmovie::bareHost();
+    host.urlOpener = opener;
+    return host;
+}
+
+// A bare player whose host records what it hands to the system browser.
+struct PlayerWithOpener {
+    rt::host::RecordingUrlOpener opener;
+    testmovie::BarePlayer bare { rootOnly(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } },
+        hostWith(&opener) };
 
     void navigate(const std::string& url)
     {
-        auto active = player->activate();
+        auto active = bare.player->activate();
         rt::navigateToURL(rt::make<rt::URLRequest>(url), rt::Null {});
     }
 };

@@ -7,9 +7,9 @@
 #include "PlayerPump.h"
 #include "TestPng.h"
 
-#include "runtime/MovieClip.h"
-#include "runtime/Player.h"
 #include "runtime/StageWebView.h"
+#include "tests/support/BarePlayer.h"
+#include "tests/support/TestMovie.h"
 #include "web/Engine.h"
 
 #include <gtest/gtest.h>
@@ -44,51 +44,46 @@ struct Recorder : rt::Object {
     }
 };
 
-// A stage whose lower part, from y 400 down, is a clip that takes clicks,
-// and a web view attached to it.
-struct WebViewFixture {
-    LoopbackServer server;
-    web::Engine engine;
-    swf::Movie movie;
-    rt::ClassRegistry registry;
-    std::unique_ptr<rt::Player> player;
-    Recorder recorder;
-    rt::Ref<rt::StageWebView> view;
+// A stage whose lower part, from y 400 down, is a clip that takes clicks.
+swf::Movie floorMovie()
+{
+    swf::Movie movie = testmovie::emptyMovie(1);
+    swf::DefineSprite floor { 2, 1, { testmovie::place(1, 1), swf::ShowFrame {} } };
+    movie.tags = { testmovie::rectangle(1, 0, 400, 960, 640), floor,
+        testmovie::place(1, 2, 0, 0, std::nullopt, "under"), swf::SymbolClass { { { 0, "test.Root" } } },
+        swf::ShowFrame {} };
+    return movie;
+}
 
-    explicit WebViewFixture(bool withEngine = true, web::FetchOptions options = {})
+// The page's site, made before the player whose host holds its engine.
+struct Site {
+    explicit Site(web::FetchOptions options)
         : engine(QUINDORRA_BANNER_PROGRAM, std::move(options))
     {
         server.page("/page.html", kPage);
         server.page("/elsewhere.html", "<p>elsewhere</p>");
-        movie.header.frameSize = { 0, 960 * 20, 0, 640 * 20 };
-        movie.header.frameCount = 1;
-        swf::DefineShape floor;
-        floor.id = 1;
-        floor.bounds = { 0, 960 * 20, 400 * 20, 640 * 20 };
-        floor.styles.fills.push_back({ swf::FillType::Solid, { 0, 0, 0, 255 } });
-        floor.records = {
-            swf::StyleChange { std::pair(0, 400 * 20), 0u, 1u, std::nullopt, std::nullopt },
-            swf::StraightEdge { 960 * 20, 0 },
-            swf::StraightEdge { 0, 240 * 20 },
-            swf::StraightEdge { -960 * 20, 0 },
-            swf::StraightEdge { 0, -240 * 20 },
-        };
-        swf::PlaceObject2 inSprite;
-        inSprite.depth = 1;
-        inSprite.characterId = 1;
-        swf::PlaceObject2 onStage;
-        onStage.depth = 1;
-        onStage.characterId = 2;
-        onStage.name = "under";
-        movie.tags = { floor, swf::DefineSprite { 2, 1, { inSprite, swf::ShowFrame {} } }, onStage,
-            swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
-        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
+    }
+    LoopbackServer server;
+    web::Engine engine;
+};
 
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        host.webEngine = withEngine ? &engine : nullptr;
-        player = std::make_unique<rt::Player>(movie, registry, host);
-        player->start();
+rt::Host hostWith(rt::host::WebEngine* engine)
+{
+    rt::Host host = testmovie::bareHost();
+    host.webEngine = engine;
+    return host;
+}
+
+// The floor's player, and a web view attached to its stage.
+struct WebViewFixture : Site, testmovie::BarePlayer {
+    Recorder recorder;
+    rt::Ref<rt::StageWebView> view;
+
+    explicit WebViewFixture(bool withEngine = true, web::FetchOptions options = {})
+        : Site(std::move(options))
+        , BarePlayer(floorMovie(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } },
+              hostWith(withEngine ? &engine : nullptr))
+    {
         player->root()->addEventListener(rt::MouseEvent::CLICK, rt::listener<&Recorder::click>(&recorder));
 
         view = rt::make<rt::StageWebView>();
