@@ -72,7 +72,7 @@ void play(const CommandLine& line)
     platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     player.start();
-    platform::RunLoop loop(player, window, renderer);
+    platform::RunLoop loop(player, window, renderer, output);
     // The voices are first needed seconds from now, on the game screen.
     mixer.preload(soundsOf(movie));
     loop.run();

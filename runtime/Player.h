@@ -97,6 +97,8 @@ public:
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
+    // A button or finger is down (pressed on something still there).
+    bool pointerHeld() const { return !pressed_.expired() || !pressedView_.expired(); }
     // The object a pointer at this point targets: the topmost interactive
     // object under it, or the stage.
     DisplayObject* hitTest(double x, double y);

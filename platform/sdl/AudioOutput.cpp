@@ -1,5 +1,7 @@
 #include "platform/sdl/AudioOutput.h"
 
+#include "platform/AudioDemand.h"
+
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -27,54 +29,82 @@ AudioOutput::~AudioOutput()
     {
         std::lock_guard lock(mutex_);
         quitting_ = true;
+        changed();
     }
-    changed_.notify_one();
     thread_.join();
+}
+
+void AudioOutput::changed()
+{
+    ++changes_;
+    changed_.notify_one();
 }
 
 void AudioOutput::play(const swf::DefineSound& sound)
 {
-    if (open_.load(std::memory_order_acquire))
-        mixer_.play(sound);
+    if (unavailable_.load(std::memory_order_acquire))
+        return;
+    mixer_.play(sound);
+    if (!open_.load(std::memory_order_acquire)) {
+        // Whatever the loop last said, a voice has come: the device is wanted now.
+        std::lock_guard lock(mutex_);
+        atRest_ = false;
+        changed();
+    }
 }
 
 void AudioOutput::expectVoices(bool expected)
 {
-    {
-        std::lock_guard lock(mutex_);
-        wanted_ = expected;
+    std::lock_guard lock(mutex_);
+    if (expected_ != expected) {
+        expected_ = expected;
+        changed();
     }
-    changed_.notify_one();
+}
+
+void AudioOutput::rest(bool atRest)
+{
+    std::lock_guard lock(mutex_);
+    if (atRest_ != atRest) {
+        atRest_ = atRest;
+        changed();
+    }
 }
 
 void AudioOutput::run()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
-    bool applied = false; // what the device was last made to match
+    Clock::time_point lastBusy = Clock::now();
+    bool gaveUp = false; // opening failed: tried again only once no longer wanted
     for (;;) {
-        changed_.wait(lock, [&] { return quitting_ || wanted_ != applied; });
-        if (quitting_)
-            break;
-        if (wanted_) {
+        uint64_t seen = changes_;
+        bool sounding = open_ && mixer_.activeVoices() > 0;
+        Clock::time_point now = Clock::now();
+        if (sounding || (expected_ && !atRest_))
+            lastBusy = now;
+        AudioDemand demand { expected_, atRest_, sounding,
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - lastBusy) };
+        if (!demand.wantsDevice())
+            gaveUp = false;
+        bool wanted = !quitting_ && !gaveUp && demand.wantsDevice();
+        if (wanted != (device_ != 0)) {
             lock.unlock();
-            open();
+            wanted ? open() : close();
             lock.lock();
-            applied = true;
+            gaveUp = wanted && device_ == 0;
             continue;
         }
-        // Voices already sounding play to their end, unless more are wanted meanwhile.
-        while (open_ && mixer_.activeVoices() > 0)
-            if (changed_.wait_for(lock, kQuietCheck, [&] { return quitting_ || wanted_; }))
-                break;
-        if (quitting_ || wanted_)
-            continue;
-        lock.unlock();
-        close();
-        lock.lock();
-        applied = false;
+        if (quitting_)
+            break;
+        auto again = [&] { return quitting_ || changes_ != seen; };
+        if (device_ != 0 && sounding)
+            changed_.wait_for(lock, kQuietCheck, again); // to see the last voice end
+        else if (device_ != 0 && (atRest_ || !expected_))
+            changed_.wait_for(lock, AudioDemand::kRestGrace - demand.quietFor, again);
+        else
+            changed_.wait(lock, again);
     }
-    lock.unlock();
-    close();
 }
 
 void AudioOutput::open()
@@ -82,7 +112,8 @@ void AudioOutput::open()
     if (device_ != 0)
         return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (!std::exchange(failed_, true))
+        unavailable_.store(true, std::memory_order_release);
+        if (!std::exchange(reported_, true))
             std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
         return;
     }
@@ -97,13 +128,15 @@ void AudioOutput::open()
     // the callback always gets what the mixer makes.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        if (!std::exchange(failed_, true))
+        unavailable_.store(true, std::memory_order_release);
+        if (!std::exchange(reported_, true))
             std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     SDL_PauseAudioDevice(device, 0);
     device_ = device;
+    unavailable_.store(false, std::memory_order_release);
     open_.store(true, std::memory_order_release);
 }
 

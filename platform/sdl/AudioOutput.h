@@ -5,18 +5,18 @@
 // frames (11.6 ms), so a voice starts sounding within about two buffers of
 // its play.
 //
-// The device is open only while voices may come (the runtime says so while
-// sound objects exist): an open device wakes its thread at every buffer,
-// even in silence, so where no voice can come the game holds none and
-// sleeps. Voices still sounding when the last sound object goes play to
-// their end before the device closes, and it opens and closes between
-// buffers of silence, so neither makes a click.
+// The device is open only while a voice may come soon (AudioDemand): the
+// runtime says while sound objects exist, the run loop says when the game
+// is at rest. Voices still sounding play to their end before the device
+// closes, and it opens and closes between buffers of silence, so neither
+// makes a click.
 //
 // Finding a sound card can take a tenth of a second (more when there is
 // none and every driver is tried), so the device is opened and closed on a
-// thread of its own. Until it is open, and for good if none opens, plays
-// are dropped: no audio device is not an error, the game just plays
-// silently.
+// thread of its own. A play that comes while it is closed or opening waits
+// in the mixer and sounds from the device's first buffer; if no device
+// opens, plays are dropped: no audio device is not an error, the game just
+// plays silently.
 
 #include "audio/Mixer.h"
 #include "runtime/host/AudioSink.h"
@@ -41,21 +41,27 @@ public:
 
     void play(const swf::DefineSound& sound) override;
     void expectVoices(bool expected) override;
+    // Main thread: whether the game is at rest (see AudioDemand).
+    void rest(bool atRest);
 
 private:
     // The device thread: opens and closes the device as wanted.
     void run();
+    void changed(); // under mutex_
     void open();
     void close();
     static void fill(void* mixer, Uint8* stream, int bytes);
 
     audio::Mixer& mixer_;
     std::atomic<bool> open_ = false;
+    std::atomic<bool> unavailable_ = false; // the last try to open a device failed
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool wanted_ = false, quitting_ = false; // guarded by mutex_
+    // Guarded by mutex_.
+    bool expected_ = false, atRest_ = false, quitting_ = false;
+    uint64_t changes_ = 0;
     SDL_AudioDeviceID device_ = 0; // the device thread's
-    bool failed_ = false; // the device thread's: a failure was reported
+    bool reported_ = false; // the device thread's: a failure was reported
     std::thread thread_; // last: starts once everything above stands
 };
 

@@ -4,10 +4,11 @@
 
 namespace platform {
 
-RunLoop::RunLoop(rt::Player& player, Window& window, render::Renderer& renderer)
+RunLoop::RunLoop(rt::Player& player, Window& window, render::Renderer& renderer, AudioOutput& audio)
     : player_(player)
     , window_(window)
     , renderer_(renderer)
+    , audio_(audio)
     , input_(player, window)
     , wakeEvent_(SDL_RegisterEvents(1))
 {
@@ -30,6 +31,7 @@ void RunLoop::run()
     for (;;) {
         SDL_Event event;
         std::optional<int> sleep = pacer_.sleepMs(player_, clock_.now());
+        audio_.rest(!sleep && !player_.pointerHeld());
         if (sleep ? SDL_WaitEventTimeout(&event, *sleep) : SDL_WaitEvent(&event)) {
             // Input lands at its moment: everything due before it runs first.
             pacer_.catchUp(player_, clock_.now());

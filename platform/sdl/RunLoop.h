@@ -4,9 +4,11 @@
 // the player, bring the player's clock up to the wall clock (FramePacer),
 // draw what changed. Between frames the program sleeps in SDL's event wait;
 // while the player is idle it sleeps until input or posted work comes, with
-// no timeout, so a game at rest costs nothing.
+// no timeout, so a game at rest costs nothing, and tells the audio output,
+// which may then close the sound card.
 
 #include "platform/FramePacer.h"
+#include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/LaunchTrace.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/StageClock.h"
@@ -20,7 +22,7 @@ class RunLoop {
 public:
     // Call once the player has started: its time 0 is now. Work posted to
     // the player wakes the loop from then on until the loop is destroyed.
-    RunLoop(rt::Player& player, Window& window, render::Renderer& renderer);
+    RunLoop(rt::Player& player, Window& window, render::Renderer& renderer, AudioOutput& audio);
     ~RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
@@ -36,6 +38,7 @@ private:
     rt::Player& player_;
     Window& window_;
     render::Renderer& renderer_;
+    AudioOutput& audio_;
     PointerInput input_;
     StageClock clock_;
     FramePacer pacer_;
