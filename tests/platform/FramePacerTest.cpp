@@ -4,6 +4,7 @@
 
 #include "platform/FramePacer.h"
 #include "runtime/Timer.h"
+#include "tests/support/BarePlayer.h"
 #include "tests/support/TestMovie.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,23 @@ namespace {
 
 using rt::ticksFromMs;
 
-struct PacedPlayer {
-    swf::Movie movie;
-    rt::ClassRegistry registry;
-    std::unique_ptr<rt::Player> player;
+// A movie of `frames` empty frames at 24 frames a second.
+swf::Movie pacedMovie(uint16_t frames)
+{
+    swf::Movie movie = testmovie::emptyMovie(frames);
+    movie.header.frameRate = 24 << 8;
+    movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } } };
+    for (uint16_t i = 0; i < frames; ++i)
+        movie.tags.push_back(swf::ShowFrame {});
+    return movie;
+}
+
+struct PacedPlayer : testmovie::BarePlayer {
     platform::FramePacer pacer;
 
     explicit PacedPlayer(uint16_t frames)
-        : movie(testmovie::emptyMovie(frames))
+        : BarePlayer(pacedMovie(frames), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } })
     {
-        movie.header.frameRate = 24 << 8;
-        movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } } };
-        for (uint16_t i = 0; i < frames; ++i)
-            movie.tags.push_back(swf::ShowFrame {});
-        registry.addClip("test.Root", [] { return rt::make<rt::MovieClip>(); });
-        rt::Host host;
-        host.dataDirectory = "/nonexistent";
-        player = std::make_unique<rt::Player>(movie, registry, host);
-        player->start();
     }
 
     // A running timer of this player, made as the game's code makes one.
