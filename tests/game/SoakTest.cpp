@@ -26,11 +26,11 @@ public:
         auto& main = run_.main();
         SCOPED_TRACE("at " + std::to_string(run_.player().nowMs()) + " ms");
         if (main.currentFrame() == 4)
-            checkGameScreen(main);
+            ASSERT_NO_FATAL_FAILURE(checkGameScreen(main));
         else
-            checkMenu(main);
+            ASSERT_NO_FATAL_FAILURE(checkMenu(main));
         rt::DynamicObject& save = *main.gamevars->data();
-        checkRecord(save.getMember("Score"), save.getMember("maxScore"));
+        ASSERT_NO_FATAL_FAILURE(checkRecord(save.getMember("Score"), save.getMember("maxScore")));
         for (const auto& timer : retired_)
             ASSERT_FALSE(timer->running()) << "an old timer still ticks";
     }
@@ -137,10 +137,10 @@ TEST(Soak, AnHourOfRandomPlayKeepsTheRules)
         } else if (roll < 0.2) {
             run.tapAnimal(int(dice.next() * 4)); // ignored during "See"
         }
-        rules.check();
-        wait(100 + dice.next() * 1400);
+        ASSERT_NO_FATAL_FAILURE(rules.check());
+        ASSERT_NO_FATAL_FAILURE(wait(100 + dice.next() * 1400));
     }
-    rules.checkDisk();
+    ASSERT_NO_FATAL_FAILURE(rules.checkDisk());
     // The run went through what it was meant to.
     EXPECT_GT(visits, 20);
     EXPECT_GT(levels, 50);
