@@ -197,25 +197,9 @@ const std::shared_ptr<Object>& Value::object() const
 
 void Value::wrongKind(const char* wanted) const
 {
-    std::string held = std::visit(
-        [](const auto& x) -> std::string {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, Undefined>)
-                return "undefined";
-            else if constexpr (std::is_same_v<T, Null>)
-                return "null";
-            else if constexpr (std::is_same_v<T, bool>)
-                return "Boolean";
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return "int";
-            else if constexpr (std::is_same_v<T, double>)
-                return "Number";
-            else if constexpr (std::is_same_v<T, std::string>)
-                return "String";
-            else
-                return x->className();
-        },
-        v_);
+    // By the variant's order: undefined, null, Boolean, int, Number, String, object.
+    static constexpr const char* kKinds[] = { "undefined", "null", "Boolean", "int", "Number", "String" };
+    std::string held = isObject() ? object()->className() : kKinds[v_.index()];
     throw ScriptError::typeCoercion(held, wanted);
 }
 
