@@ -1,6 +1,6 @@
 #include "runtime/Bundle.h"
 
-#include "runtime/RegularFile.h"
+#include "swf/RegularFile.h"
 
 #include <pugixml.hpp>
 
@@ -55,8 +55,8 @@ Bundle Bundle::open(const fs::path& directory)
     fs::path descriptor = directory / "META-INF" / "application.xml";
     std::string text;
     try {
-        text = readRegularFile(descriptor, kMaxDescriptorBytes);
-    } catch (const FileError& error) {
+        text = swf::readRegularFile(descriptor, kMaxDescriptorBytes);
+    } catch (const swf::FileError& error) {
         if (error.code() == ENOENT)
             throw BundleError(descriptor.string() + ": no application descriptor");
         throw BundleError(error.what());

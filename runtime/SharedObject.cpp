@@ -2,8 +2,8 @@
 
 #include "runtime/Errors.h"
 #include "runtime/Player.h"
-#include "runtime/RegularFile.h"
 #include "runtime/SharedObjectFile.h"
+#include "swf/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -158,7 +158,7 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
         }
         for (auto& [key, value] : record.data)
             object->data_->setMember(key, value);
-    } catch (const FileError& e) {
+    } catch (const swf::FileError& e) {
         // Anything at that path that cannot be read as a record is set aside,
         // never overwritten; where nothing is, the record is simply new.
         object->setAside("could not be read: " + e.reason());

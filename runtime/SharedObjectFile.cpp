@@ -1,6 +1,6 @@
 #include "runtime/SharedObjectFile.h"
 
-#include "runtime/RegularFile.h"
+#include "swf/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,9 +115,9 @@ bool isTemporaryOf(const std::string& name, const std::string& prefix)
 
 Record read(const fs::path& file)
 {
-    std::string text = readRegularFile(file, kMaxRecordBytes);
+    std::string text = swf::readRegularFile(file, kMaxRecordBytes);
     if (text.empty())
-        throw FileError(file, "is empty");
+        throw swf::FileError(file, "is empty");
     nlohmann::json record;
     try {
         record = parse(text);
@@ -133,7 +133,7 @@ Record read(const fs::path& file)
             result.data.emplace_back(key, decodeValue(value));
         return result;
     } catch (const std::exception& e) {
-        throw FileError(file, e.what());
+        throw swf::FileError(file, e.what());
     }
 }
 

@@ -1,69 +1,26 @@
 #include "swf/Reader.h"
 
 #include "swf/MovieReader.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "swf/RegularFile.h"
 
 namespace swf {
 
 namespace {
 
-// The signature and the file length: what a movie file must start with.
-constexpr size_t kHeaderBytes = 8;
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
-// Reads up to `size` bytes from the start; fewer only when the file is shorter.
-std::vector<uint8_t> readStart(int fd, size_t size)
+// The file's bytes, read at once. The header's length is checked first, so a
+// file much larger than its movie costs nothing to refuse.
+std::string readMovieBytes(const std::filesystem::path& path)
 {
-    std::vector<uint8_t> bytes(size);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd, bytes.data() + done, size - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ParseError(std::string("cannot read: ") + std::strerror(errno));
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-Movie readOpenFile(int fd)
-{
-    struct stat st { };
-    if (::fstat(fd, &st) != 0)
-        throw ParseError(std::string("cannot open: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw ParseError(std::string(S_ISDIR(st.st_mode) ? "is a directory"
-                                 : S_ISFIFO(st.st_mode)  ? "is a named pipe"
-                                                         : "is not a regular file")
-            + ", not a movie file");
-
-    // The header's length is checked before the body is read, so a file
-    // much larger than its movie costs nothing to refuse.
-    size_t size = size_t(st.st_size);
-    std::vector<uint8_t> header = readStart(fd, std::min(size, kHeaderBytes));
-    // Too short, or no plain movie: the reader says which from these bytes alone.
-    if (header.size() < kHeaderBytes || header[0] != 'F' || header[1] != 'W' || header[2] != 'S')
-        return readMovie(header);
-    uint32_t length = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16
-        | uint32_t(header[7]) << 24;
-    if (length != size)
+    RegularFile file(path);
+    std::string header = file.read(0, 8);
+    if (header.size() < 8 || !header.starts_with("FWS"))
+        return header; // the reader says what is wrong from these bytes alone
+    uint32_t length = uint32_t(uint8_t(header[4])) | uint32_t(uint8_t(header[5])) << 8
+        | uint32_t(uint8_t(header[6])) << 16 | uint32_t(uint8_t(header[7])) << 24;
+    if (length != file.size())
         throw ParseError("file length field says " + std::to_string(length) + " bytes but the file has "
-            + std::to_string(size));
-    // One read into a buffer of the file's size.
-    return readMovie(readStart(fd, size));
+            + std::to_string(file.size()));
+    return file.read(0, file.size());
 }
 
 } // namespace
@@ -76,12 +33,10 @@ Movie readMovie(std::span<const uint8_t> bytes)
 Movie readMovieFile(const std::filesystem::path& path)
 {
     try {
-        // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            throw ParseError(std::string("cannot open: ") + std::strerror(errno));
-        Descriptor file { fd };
-        return readOpenFile(fd);
+        std::string bytes = readMovieBytes(path);
+        return readMovie(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const FileError& error) {
+        throw ParseError(error.what()); // it names the path already
     } catch (const ParseError& error) {
         throw ParseError(path.string() + ": " + error.what());
     }
