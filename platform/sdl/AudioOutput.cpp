@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <utility>
 
 namespace platform {
 
@@ -76,23 +75,25 @@ void AudioOutput::run()
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
     Clock::time_point lastBusy = Clock::now();
-    bool gaveUp = false; // opening failed: tried again only once no longer wanted
+    bool wasBusy = false;
     for (;;) {
         uint64_t seen = changes_;
         bool sounding = open_ && mixer_.activeVoices() > 0;
+        bool busy = sounding || (expected_ && !atRest_);
         Clock::time_point now = Clock::now();
-        if (sounding || (expected_ && !atRest_))
+        // The thread sleeps through a busy stretch: its end is this pass.
+        if (busy || wasBusy)
             lastBusy = now;
+        wasBusy = busy;
         AudioDemand demand { expected_, atRest_, sounding,
             std::chrono::duration_cast<std::chrono::milliseconds>(now - lastBusy) };
-        if (!demand.wantsDevice())
-            gaveUp = false;
-        bool wanted = !quitting_ && !gaveUp && demand.wantsDevice();
+        // A failed open is not tried again: finding no card can take seconds,
+        // and quitting would wait for it.
+        bool wanted = !quitting_ && !unavailable_ && demand.wantsDevice();
         if (wanted != (device_ != 0)) {
             lock.unlock();
             wanted ? open() : close();
             lock.lock();
-            gaveUp = wanted && device_ == 0;
             continue;
         }
         if (quitting_)
@@ -113,8 +114,7 @@ void AudioOutput::open()
         return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         unavailable_.store(true, std::memory_order_release);
-        if (!std::exchange(reported_, true))
-            std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
+        std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
         return;
     }
     SDL_AudioSpec wanted {};
@@ -129,14 +129,12 @@ void AudioOutput::open()
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
         unavailable_.store(true, std::memory_order_release);
-        if (!std::exchange(reported_, true))
-            std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
+        std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     SDL_PauseAudioDevice(device, 0);
     device_ = device;
-    unavailable_.store(false, std::memory_order_release);
     open_.store(true, std::memory_order_release);
 }
 

@@ -14,9 +14,9 @@
 // Finding a sound card can take a tenth of a second (more when there is
 // none and every driver is tried), so the device is opened and closed on a
 // thread of its own. A play that comes while it is closed or opening waits
-// in the mixer and sounds from the device's first buffer; if no device
-// opens, plays are dropped: no audio device is not an error, the game just
-// plays silently.
+// in the mixer and sounds from the device's first buffer. If no device
+// opens, it is not tried again and plays are dropped: no audio device is not
+// an error, the game just plays silently.
 
 #include "audio/Mixer.h"
 #include "runtime/host/AudioSink.h"
@@ -54,14 +54,13 @@ private:
 
     audio::Mixer& mixer_;
     std::atomic<bool> open_ = false;
-    std::atomic<bool> unavailable_ = false; // the last try to open a device failed
+    std::atomic<bool> unavailable_ = false; // no device could be opened: the game plays silently
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_.
     bool expected_ = false, atRest_ = false, quitting_ = false;
     uint64_t changes_ = 0;
     SDL_AudioDeviceID device_ = 0; // the device thread's
-    bool reported_ = false; // the device thread's: a failure was reported
     std::thread thread_; // last: starts once everything above stands
 };
 
