@@ -161,7 +161,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
     } catch (const swf::FileError& e) {
         // Anything at that path that cannot be read as a record is set aside,
         // never overwritten; where nothing is, the record is simply new.
-        object->setAside("could not be read: " + e.reason());
+        if (e.code() != ENOENT)
+            object->setAside("could not be read: " + e.reason());
     }
     open_[name] = object;
     return object;
