@@ -5,7 +5,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace game::test {
@@ -16,30 +15,20 @@ const char* const kRecord = "vormo_Quindorra";
 
 } // namespace
 
-DataDirectory::DataDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quindorra-data-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a data directory under " + pattern);
-    path_ = pattern;
-}
-
 DataDirectory::~DataDirectory()
 {
     if (watch_ >= 0)
         ::close(watch_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 rt::Value DataDirectory::saved(const std::string& field) const
 {
-    return rt::LocalStorage(path_).open(kRecord)->data()->getMember(field);
+    return rt::LocalStorage(folder_.path).open(kRecord)->data()->getMember(field);
 }
 
 void DataDirectory::save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const
 {
-    auto record = rt::LocalStorage(path_).open(kRecord);
+    auto record = rt::LocalStorage(folder_.path).open(kRecord);
     for (const auto& [name, value] : fields)
         record->data()->setMember(name, value);
     record->flush();
@@ -47,15 +36,15 @@ void DataDirectory::save(std::initializer_list<std::pair<const char*, rt::Value>
 
 bool DataDirectory::hasSave() const
 {
-    return std::filesystem::exists(path_ / (std::string(kRecord) + ".json"));
+    return std::filesystem::exists(folder_.path / (std::string(kRecord) + ".json"));
 }
 
 int DataDirectory::recordWrites()
 {
     if (watch_ < 0) {
         watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch_ < 0 || ::inotify_add_watch(watch_, path_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
-            throw std::runtime_error("cannot watch " + path_.string());
+        if (watch_ < 0 || ::inotify_add_watch(watch_, folder_.path.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+            throw std::runtime_error("cannot watch " + folder_.path.string());
         return writes_;
     }
     // The kernel queues the events as the calls happen, so whatever the game

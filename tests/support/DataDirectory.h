@@ -3,6 +3,8 @@
 // A data directory of the game's own for one test, removed again at its end,
 // and the save record "vormo_Quindorra" in it as the next run would find it.
 
+#include "TempDir.h"
+
 #include "runtime/Value.h"
 
 #include <filesystem>
@@ -13,12 +15,12 @@ namespace game::test {
 
 class DataDirectory {
 public:
-    DataDirectory();
+    DataDirectory() = default;
     ~DataDirectory();
     DataDirectory(const DataDirectory&) = delete;
     DataDirectory& operator=(const DataDirectory&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path; }
 
     // The save record as the next run would read it from disk.
     rt::Value saved(const std::string& field) const;
@@ -32,7 +34,7 @@ public:
     int recordWrites();
 
 private:
-    std::filesystem::path path_;
+    testmovie::TempDir folder_ { "quindorra-data" };
     int watch_ = -1;
     int writes_ = 0;
 };
