@@ -73,12 +73,6 @@ CairoContainer::CairoContainer(std::string pageUrl, int width, int height, size_
 
 CairoContainer::~CairoContainer() = default;
 
-void CairoContainer::setViewport(int width, int height)
-{
-    width_ = width;
-    height_ = height;
-}
-
 litehtml::uint_ptr CairoContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
     litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm)
 {

@@ -37,7 +37,6 @@ public:
     ~CairoContainer();
 
     void setLoader(Loader loader) { loader_ = std::move(loader); }
-    void setViewport(int width, int height);
     // The page's address, or the one its <base> names: what links resolve against.
     const std::string& baseUrl() const { return baseUrl_; }
 
@@ -61,7 +60,7 @@ public:
     void set_caption(const litehtml::tchar_t*) override { }
     void set_base_url(const litehtml::tchar_t* base_url) override;
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override { }
-    // Taps are looked up by the page itself (Layout::linkAt).
+    // Taps are looked up by the game in the link areas the page program sends.
     void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override { }
     void set_cursor(const litehtml::tchar_t*) override { }
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;

@@ -25,7 +25,7 @@ struct FetchOptions {
     // well under `pageBytes` can nest tens of thousands of elements deep.
     size_t maxElements = 2000;
     // Words of text a page may hold; a page with more fails to load. Each is
-    // an element of its own, kept and drawn on the player's thread.
+    // an element of its own, laid out and drawn.
     size_t maxWords = 20'000;
     // Style rules times elements: the work of matching the one to the other.
     // A page whose own rules go past this fails to load; a style sheet that

@@ -44,7 +44,6 @@ curl_socket_t Connections::open(void* self, curlsocktype, curl_sockaddr* address
 struct Fetcher::Transfer {
     std::string body;
     size_t maxBytes;
-    const std::function<bool()>* cancelled;
 
     static size_t write(char* data, size_t size, size_t count, void* self)
     {
@@ -55,16 +54,10 @@ struct Fetcher::Transfer {
         t->body.append(data, bytes);
         return bytes;
     }
-
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        return (*static_cast<Transfer*>(self)->cancelled)() ? 1 : 0;
-    }
 };
 
-Fetcher::Fetcher(const FetchOptions& options, std::function<bool()> cancelled)
+Fetcher::Fetcher(const FetchOptions& options)
     : options_(options)
-    , cancelled_(std::move(cancelled))
     , deadline_(std::chrono::steady_clock::now() + options.totalTimeout)
 {
     initialiseCurlOnce();
@@ -83,10 +76,10 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
 {
     using namespace std::chrono;
     auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now());
-    if (!curl_ || left.count() <= 0 || cancelled_())
+    if (!curl_ || left.count() <= 0)
         return std::nullopt;
 
-    Transfer transfer { {}, maxBytes, &cancelled_ };
+    Transfer transfer { {}, maxBytes };
     CURL* curl = curl_;
     curl_easy_reset(curl);
     // Every option is a limit or a safeguard: a libcurl that refuses one
@@ -119,9 +112,6 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
     option(CURLOPT_OPENSOCKETDATA, this);
     option(CURLOPT_WRITEFUNCTION, &Transfer::write);
     option(CURLOPT_WRITEDATA, &transfer);
-    option(CURLOPT_NOPROGRESS, 0L);
-    option(CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
-    option(CURLOPT_XFERINFODATA, &transfer);
     if (set != CURLE_OK)
         return std::nullopt;
 

@@ -2,9 +2,10 @@
 
 // Bounded HTTP(S) GETs for one page load, made on the calling (worker)
 // thread: http and https only, also after redirects; at most
-// `maxRedirects` redirects; every transfer ends by the load's deadline and
-// as soon as `cancelled` returns true; a body over its size limit, an error
-// status (400 and up) or any transfer error is a failure.
+// `maxRedirects` redirects; every transfer ends by the load's deadline; a
+// body over its size limit, an error status (400 and up) or any transfer
+// error is a failure. A load the game no longer wants ends with the page
+// program that makes it.
 //
 // Once one of its connections has gone to a public address
 // (NetworkAddress.h), a fetcher connects to no address that is not public:
@@ -14,7 +15,6 @@
 
 #include "web/FetchOptions.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,8 +29,8 @@ public:
         std::string url; // after redirects: what relative addresses resolve against
     };
 
-    // The deadline starts now. `cancelled` is called from inside transfers.
-    Fetcher(const FetchOptions& options, std::function<bool()> cancelled);
+    // The deadline starts now.
+    explicit Fetcher(const FetchOptions& options);
     ~Fetcher();
     Fetcher(const Fetcher&) = delete;
     Fetcher& operator=(const Fetcher&) = delete;
@@ -42,7 +42,6 @@ private:
     friend struct Connections;
 
     const FetchOptions& options_;
-    std::function<bool()> cancelled_;
     std::chrono::steady_clock::time_point deadline_;
     void* curl_; // CURL*
     curl_slist* connectTo_ = nullptr;

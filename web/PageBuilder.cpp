@@ -94,7 +94,7 @@ bool stylesReadable(std::string_view html, size_t maxSelectorLength)
 std::optional<rt::host::PageImage> buildPage(const PageRequest& request)
 {
     const FetchOptions& options = request.options;
-    Fetcher fetcher(options, [] { return false; });
+    Fetcher fetcher(options);
     auto page = fetcher.get(request.url, options.pageBytes);
     if (!page)
         return std::nullopt;

@@ -8,8 +8,8 @@
 
 #include <litehtml/litehtml.h>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace web {
 

@@ -38,13 +38,14 @@ bool debugging()
     return std::getenv("QUINDORRA_DEBUG") != nullptr;
 }
 
-} // namespace
-
+// Reaps killed page programs that have ended since, without waiting.
 void reapPagePrograms()
 {
     std::lock_guard lock(unreaped().mutex);
     std::erase_if(unreaped().pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
+
+} // namespace
 
 PageProgram::PageProgram(const std::string& program)
 {
@@ -92,18 +93,13 @@ PageProgram::~PageProgram()
 {
     if (pid_ <= 0)
         return;
-    kill();
+    // SIGKILL: it can do nothing more.
+    ::kill(pid_, SIGKILL);
     ::close(socket_);
     if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
         std::lock_guard lock(unreaped().mutex);
         unreaped().pids.push_back(pid_);
     }
-}
-
-void PageProgram::kill()
-{
-    if (pid_ > 0)
-        ::kill(pid_, SIGKILL);
 }
 
 } // namespace web

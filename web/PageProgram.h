@@ -26,15 +26,9 @@ public:
     // The game's end of the socket: non-blocking, closed with the program.
     int socket() const { return socket_; }
 
-    // Kills the program with SIGKILL; it can do nothing more.
-    void kill();
-
 private:
     pid_t pid_ = -1;
     int socket_ = -1;
 };
-
-// Reaps killed page programs that have ended since, without waiting.
-void reapPagePrograms();
 
 } // namespace web
