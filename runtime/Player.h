@@ -116,10 +116,9 @@ public:
     LocalStorage& storage() { return storage_; }
     Random& random() { return random_; }
 
-    // Queues work from any thread; it runs on the player's thread between frames.
-    void post(std::function<void()> event) { posted_->post(std::move(event)); }
-    // Posts to this player for as long as it lives, and after that to nothing;
-    // safe to keep on other threads.
+    // Queues work from any thread: it runs on the player's thread between
+    // frames for as long as the player lives, and after that nothing does.
+    // Safe to keep on other threads.
     std::function<void(std::function<void()>)> poster() const;
     // Runs on the posting thread at each post, so a host sleeping while the
     // player is idle wakes.

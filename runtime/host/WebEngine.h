@@ -69,7 +69,7 @@ public:
     virtual ~WebEngine() = default;
 
     // A page showing nothing yet. `post` queues work on the player's thread
-    // (Player::post) and may be called from other threads until the page is
+    // (Player::poster) and may be called from other threads until the page is
     // destroyed; the page runs `loaded` only through it. The engine must
     // outlive its pages.
     virtual std::unique_ptr<WebPage> createPage(Post post, std::function<void()> loaded) = 0;

@@ -90,7 +90,7 @@ TEST(FramePacer, AnIdlePlayerSleepsUntilInputAndTheRestCountsAsAPause)
     timer->stop();
 
     // Work posted from elsewhere ends the rest.
-    p.player->post([] {});
+    p.player->poster()([] {});
     EXPECT_EQ(p.pacer.sleepMs(*p.player, ticksFromMs(200)), 25); // the next frame, at 225 ms
 }
 

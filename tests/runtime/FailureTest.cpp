@@ -112,7 +112,7 @@ TEST(Failure, EndsOnlyTheScriptThatRaisedItAndThePlayerGoesOn)
                 timer->start();
                 break;
             case Where::PostedTask:
-                bare.player->post(root.failing);
+                bare.player->poster()(root.failing);
                 break;
             }
             int framesBefore = root.secondFramesEntered;
