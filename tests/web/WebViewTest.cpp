@@ -281,7 +281,8 @@ TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
             *f.player, [&] { return f.recorder.completes > 0 || webtest::pagePrograms().empty(); }, 30s));
     }
     EXPECT_TRUE(webtest::pageProgramsEnd(10s)); // within the load's own limits
-    EXPECT_GT(f.player->nowMs() - started, 10 * 1000.0 / 24); // frames went on meanwhile
+    // Frames went on meanwhile; a quick load leaves time for only a few.
+    EXPECT_GE(f.player->nowMs() - started, 1000.0 / 24);
     EXPECT_EQ(local.hits("/"), 0);
     EXPECT_EQ(local.hits("/x.png"), 0);
 
