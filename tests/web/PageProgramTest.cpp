@@ -156,15 +156,21 @@ void PrintTo(const StandIn& s, std::ostream* os)
 
 class MisbehavingProgram : public testing::TestWithParam<StandIn> { };
 
+// Writes a stand-in running `script` into `dir` and makes `f` use it.
+void useStandIn(ProgramFixture& f, const std::filesystem::path& dir, const std::string& script)
+{
+    std::filesystem::create_directories(dir);
+    f.program = (dir / "program").string();
+    std::ofstream(f.program) << "#!/bin/sh\n" << script << "\n";
+    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+}
+
 TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
 {
     auto dir = std::filesystem::temp_directory_path()
         / ("quindorra-standin-" + std::to_string(::getpid()) + GetParam().name);
-    std::filesystem::create_directories(dir);
     ProgramFixture f;
-    f.program = (dir / "program").string();
-    std::ofstream(f.program) << "#!/bin/sh\n" << GetParam().script << "\n";
-    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+    useStandIn(f, dir, GetParam().script);
     f.options.loadTimeout = 300ms;
     f.create();
     f.load("/page.html");
@@ -182,6 +188,71 @@ INSTANTIATE_TEST_SUITE_P(Answers, MisbehavingProgram,
         StandIn { "AnswersGarbage", "head -c 4 <&3 >/dev/null; printf '\\010\\000\\000\\000garbage!' >&3" },
         StandIn { "CutsItsAnswerShort", "printf '\\000\\001\\000\\000abc' >&3" }),
     [](const testing::TestParamInfo<StandIn>& info) { return info.param.name; });
+
+// An answer is refused as soon as it is wrong, not when the load's time is
+// up: a claim of more than a page's worth at its header, a byte past its end.
+TEST(PageProgram, AnAnswerIsRefusedAsSoonAsItIsWrong)
+{
+    // A 200x50 page without links: its length, its size, its pixels, no links.
+    const std::string page = "printf '\\130\\234\\000\\000\\310\\000\\000\\000\\000\\000\\000\\000"
+                             "\\062\\000\\000\\000\\000\\000\\000\\000' >&3; head -c 40000 /dev/zero >&3; "
+                             "printf '\\000\\000\\000\\000\\000\\000\\000\\000";
+    const StandIn cases[] = {
+        { "AWholePage", "" },
+        { "APageAndAByteMore", "x" },
+        { "ClaimsFourGigabytesAndKeepsWriting", "" },
+    };
+    for (const StandIn& c : cases) {
+        ProgramFixture f;
+        bool huge = std::string(c.name).starts_with("Claims");
+        std::string script = huge ? "printf '\\377\\377\\377\\377' >&3; head -c 67108864 /dev/zero >&3; exec sleep 60"
+                                  : page + c.script + "' >&3";
+        useStandIn(f, std::filesystem::temp_directory_path() / ("quindorra-answer-" + std::to_string(::getpid()) + c.name), script);
+        f.options.loadTimeout = 60s;
+        f.create();
+        f.load("/page.html");
+        bool whole = std::string(c.name) == "AWholePage";
+        EXPECT_EQ(f.posted.runUntil([&] { return f.loads > 0; }, whole ? 10s : 1s), whole) << c.name;
+        EXPECT_TRUE(webtest::pageProgramsEnd(5s)) << c.name; // long before the load's time is up
+        f.page.reset();
+        std::filesystem::remove_all(std::filesystem::path(f.program).parent_path());
+    }
+}
+
+// A program that leaves a process of its own behind, holding its socket,
+// has not hung the load until its time is up, nor left that process running.
+TEST(PageProgram, WhatTheProgramStartedEndsWithIt)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("quindorra-forks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ProgramFixture f;
+    f.program = (dir / "program").string();
+    std::ofstream(f.program) << "#!/bin/sh\nsleep 60 &\necho $! > " << (dir / "left").string() << "\nexit 0\n";
+    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+    f.options.loadTimeout = 60s;
+    f.create();
+    f.load("/page.html");
+    auto leftBehind = [&] {
+        pid_t pid = 0;
+        std::ifstream(dir / "left") >> pid;
+        return pid;
+    };
+    ASSERT_TRUE(f.posted.runUntil([&] { return leftBehind() > 0; }, 10s));
+    // Long before the load's time is up, with the page still there.
+    EXPECT_TRUE(f.posted.runUntil([&] { return webtest::processGone(leftBehind()); }, 10s));
+    EXPECT_TRUE(webtest::pageProgramsEnd());
+    std::filesystem::remove_all(dir);
+}
+
+// Names are looked up inside the confined program: its files, and a thread.
+TEST(PageProgram, LoadsAPageNamedByItsHost)
+{
+    ProgramFixture f;
+    f.create();
+    f.page->load("http://localhost:" + std::to_string(f.server.port()) + "/page.html", 200, 50);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.page->shown()->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
+}
 
 TEST(PageProgram, AMissingProgramLoadsNothing)
 {
