@@ -4,7 +4,7 @@
 
 #include "LoopbackServer.h"
 #include "PagePrograms.h"
-#include "PostQueue.h"
+#include "PostedWork.h"
 
 #include "web/Engine.h"
 
@@ -21,14 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using webtest::LoopbackServer;
-using webtest::PostQueue;
+using webtest::posterTo;
+using webtest::runPosted;
+using webtest::runPostedUntil;
 
 const char* kPage = R"(<body style="margin:0;background:#00ff00">
 <a style="display:block;height:20px" href="other.html">a link</a></body>)";
 
 struct ProgramFixture {
     LoopbackServer server;
-    PostQueue posted; // before the page: the page may post until it is gone
+    rt::PostQueue posted; // before the page: the page may post until it is gone
     web::FetchOptions options;
     std::string program = QUINDORRA_BANNER_PROGRAM;
     std::unique_ptr<web::Engine> engine;
@@ -50,16 +52,18 @@ struct ProgramFixture {
     void create()
     {
         engine = std::make_unique<web::Engine>(program, options);
-        page = engine->createPage(posted.post(), [this] { ++loads; });
+        page = engine->createPage(posterTo(posted), [this] { ++loads; });
     }
     bool loaded(int count)
     {
-        return posted.runUntil([&] { return loads >= count; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return loads >= count; }, 10s);
     }
     void load(const std::string& path) { page->load(server.url(path), 200, 50); }
     bool held()
     {
-        return posted.runUntil([&] { return server.hits("/held.html") >= 1; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return server.hits("/held.html") >= 1; }, 10s);
     }
 };
 
@@ -91,7 +95,8 @@ TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
     EXPECT_EQ(f.page->shown()->linkAt(5, 10), f.server.url("/other.html"));
     f.release = true;
     EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runUntil([] { return false; }, 200ms);
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 1);
 }
 
@@ -105,7 +110,7 @@ TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
     f.page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
     EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runPosted();
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -115,11 +120,11 @@ TEST(PageProgram, AnAnswerPostedToAPageGoneSinceDoesNothing)
     f.create();
     f.load("/page.html");
     auto end = std::chrono::steady_clock::now() + 10s;
-    while (!f.posted.hasWork() && std::chrono::steady_clock::now() < end)
+    while (f.posted.empty() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(f.posted.hasWork());
+    ASSERT_FALSE(f.posted.empty());
     f.page.reset();
-    f.posted.runPosted();
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -168,7 +173,8 @@ TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
     f.options.loadTimeout = 300ms;
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 1s);
+    runPostedUntil(
+        f.posted, [] { return false; }, 1s);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.page->shown(), nullptr);
     EXPECT_TRUE(webtest::pageProgramsEnd());
@@ -189,7 +195,8 @@ TEST(PageProgram, AMissingProgramLoadsNothing)
     f.program = "/nonexistent/quindorra-banner";
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 200ms);
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.server.hits("/page.html"), 0);
 }
