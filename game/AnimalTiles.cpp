@@ -1,5 +1,6 @@
 #include "game/AnimalTiles.h"
 
+#include "game/Rules.h"
 #include "runtime/Timer.h"
 
 namespace Quindorra_fla {
@@ -13,12 +14,12 @@ namespace {
 // left the stage has no root, and the script ends there with error 1009.
 void endOfAnimation(rt::DisplayObject& tile)
 {
-    if (!rt::looseEquals(deref(tile.root()).getMember("regim"), "See"))
+    if (!rt::looseEquals(deref(tile.root()).getMember("regim"), rules::kSee))
         return;
     if (!rt::looseEquals(deref(tile.root()).getMember("gFaza"), deref(tile.root()).getMember("faza")))
         return;
     deref(tile.root()).setMember("gFaza", 0);
-    deref(tile.root()).setMember("regim", "Repeat");
+    deref(tile.root()).setMember("regim", rules::kRepeat);
     deref(deref(tile.root()).getMember("timer").as<rt::Timer>()).reset();
     deref(deref(tile.root()).getMember("timer").as<rt::Timer>()).stop();
 }
@@ -27,7 +28,7 @@ void endOfAnimation(rt::DisplayObject& tile)
 
 Cft_7::Cft_7()
 {
-    addFrameScript({ { 0, [this] { frame1(); } }, { 17, [this] { frame18(); } } });
+    addFrameScript({ { 0, [this] { frame1(); } }, { rules::kTileLastFrame[0] - 1, [this] { frame18(); } } });
 }
 
 void Cft_7::frame1()
@@ -42,7 +43,7 @@ void Cft_7::frame18()
 
 Symbol6_11::Symbol6_11()
 {
-    addFrameScript({ { 0, [this] { frame1(); } }, { 37, [this] { frame38(); } } });
+    addFrameScript({ { 0, [this] { frame1(); } }, { rules::kTileLastFrame[1] - 1, [this] { frame38(); } } });
 }
 
 void Symbol6_11::frame1()
@@ -57,7 +58,7 @@ void Symbol6_11::frame38()
 
 Symbol7_8::Symbol7_8()
 {
-    addFrameScript({ { 0, [this] { frame1(); } }, { 17, [this] { frame18(); } } });
+    addFrameScript({ { 0, [this] { frame1(); } }, { rules::kTileLastFrame[2] - 1, [this] { frame18(); } } });
 }
 
 void Symbol7_8::frame1()
@@ -72,7 +73,7 @@ void Symbol7_8::frame18()
 
 Symbol8_9::Symbol8_9()
 {
-    addFrameScript({ { 0, [this] { frame1(); } }, { 38, [this] { frame39(); } } });
+    addFrameScript({ { 0, [this] { frame1(); } }, { rules::kTileLastFrame[3] - 1, [this] { frame39(); } } });
 }
 
 void Symbol8_9::frame1()

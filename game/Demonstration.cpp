@@ -3,6 +3,7 @@
 // tile turns the Phase to "Repeat" when its animation reaches its last frame.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 #include "runtime/MathLib.h"
 
 namespace Quindorra_fla {
@@ -13,7 +14,7 @@ namespace {
 
 rt::Value drawAnimal()
 {
-    return rt::Math::floor(rt::Math::random() * 4);
+    return rt::Math::floor(rt::Math::random() * rules::kAnimals);
 }
 
 } // namespace
@@ -32,7 +33,7 @@ void MainTimeline::drawSequence()
 
 void MainTimeline::game(rt::TimerEvent&)
 {
-    if (!rt::looseEquals(regim, "See"))
+    if (!rt::looseEquals(regim, rules::kSee))
         return;
     // The last animal's tile should have turned the Phase to "Repeat" before
     // this tick; it has not only when frames come slower than about 16 a
@@ -42,15 +43,15 @@ void MainTimeline::game(rt::TimerEvent&)
     // as well; the first tick of a demonstration always runs.
     if (!rt::lessThan(gFaza, faza) && !rt::looseEquals(gFaza, 0)) {
         gFaza = 0;
-        regim = "Repeat";
+        regim = rules::kRepeat;
         deref(timer).reset();
         timer->stop();
         return;
     }
     if (rt::looseEquals(gFaza, 0)) {
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        data.setMember("Score", score);
-        data.setMember("Faza", faza);
+        data.setMember(rules::save::kScore, score);
+        data.setMember(rules::save::kSequenceLength, faza);
         deref(log).gotoAndStop(1);
         gamevars->flush(0);
     }

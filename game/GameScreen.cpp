@@ -1,6 +1,7 @@
 // The game screen (frame 4): set-up of one visit, and the Menu button that ends it.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 #include "game/Voices.h"
 #include "runtime/Array.h"
 
@@ -15,19 +16,19 @@ rt::Value MainTimeline::frame4()
     showRecord(deref(max_score));
     vspishki = rt::make<rt::Array>();
     score = 0;
-    faza = 3;
+    faza = rules::kFirstSequenceLength;
     gFaza = 0;
     if (contin.toBoolean()) {
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        score = data.getMember("Score");
-        faza = data.getMember("Faza");
+        score = data.getMember(rules::save::kScore);
+        faza = data.getMember(rules::save::kSequenceLength);
     }
     deref(n_score).setText(score.toString());
     drawSequence();
-    timer = rt::make<rt::Timer>(2400, 0);
+    timer = rt::make<rt::Timer>(rules::kDemonstrationTickMs, 0);
     timer->addEventListener(rt::TimerEvent::TIMER, listener<&MainTimeline::game>(this));
     timer->start();
-    regim = "See";
+    regim = rules::kSee;
     deref(cat).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
     deref(lion).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
     deref(dog).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));

@@ -1,6 +1,7 @@
 // The main menu (frame 3): New game and Continue.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 
 namespace Quindorra_fla {
 
@@ -13,7 +14,7 @@ namespace {
 // Continue is offered only for a saved game with a score above 0.
 bool resumableSave(const rt::Ref<rt::SharedObject>& gamevars)
 {
-    return rt::lessThan(0, deref(deref(gamevars).data()).getMember("Score"));
+    return rt::lessThan(0, deref(deref(gamevars).data()).getMember(rules::save::kScore));
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST(Demonstration, OneAnimalEvery2400MsThenRepeatWhenTheLastTileEnds)
         run.nextFrame();
         ++frames;
     }
-    EXPECT_EQ(frames, kTileFrames[s[2]] - 1);
+    EXPECT_EQ(frames, Quindorra_fla::rules::kTileLastFrame[s[2]] - 1);
     EXPECT_TRUE(rt::strictEquals(main.gFaza, 0));
     EXPECT_FALSE(main.timer->running());
     EXPECT_EQ(main.timer->currentCount(), 0);
@@ -173,7 +173,7 @@ TEST(Demonstration, EveryTileReachesRepeatInItsOwnTime)
             run.nextFrame();
             ++frames;
         }
-        EXPECT_EQ(frames, kTileFrames[last] - 1) << "animal " << last;
+        EXPECT_EQ(frames, Quindorra_fla::rules::kTileLastFrame[last] - 1) << "animal " << last;
         // One frame later the tile rests on frame 1 again.
         run.nextFrame();
         auto& m = run.main();

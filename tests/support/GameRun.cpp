@@ -52,7 +52,7 @@ void GameRun::nextFrame()
 bool GameRun::untilRepeat(double limitMs)
 {
     double end = player_->nowMs() + limitMs;
-    while (!rt::looseEquals(main().regim, "Repeat")) {
+    while (!rt::looseEquals(main().regim, Quindorra_fla::rules::kRepeat)) {
         if (player_->nowMs() > end)
             return false;
         nextFrame();
