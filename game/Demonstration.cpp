@@ -1,5 +1,5 @@
 // Drawing a Sequence and showing it, one animal per tick of the timer. The
-// demonstration ends on the tiles' side (AnimalTile.cpp): the last animal's
+// demonstration ends on the tiles' side (AnimalTiles.cpp): the last animal's
 // tile turns the Phase to "Repeat" when its animation reaches its last frame.
 
 #include "game/MainTimeline.h"
