@@ -31,7 +31,7 @@ void MainTimeline::drawSequence()
     }
 }
 
-void MainTimeline::game(rt::TimerEvent&)
+void MainTimeline::demonstrationTick(rt::TimerEvent&)
 {
     if (!rt::looseEquals(regim, rules::kSee))
         return;
@@ -56,10 +56,10 @@ void MainTimeline::game(rt::TimerEvent&)
         gamevars->flush(0);
     }
     gFaza = rt::increment(gFaza);
-    perecluchatel(vspishki.index(gFaza.toNumber() - 1));
+    showAnimal(vspishki.index(gFaza.toNumber() - 1));
 }
 
-rt::Value MainTimeline::perecluchatel(const rt::Value& animal)
+rt::Value MainTimeline::showAnimal(const rt::Value& animal)
 {
     // Strict: only a number 0 to 3 is an animal.
     if (rt::strictEquals(animal, 0)) {

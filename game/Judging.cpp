@@ -8,7 +8,7 @@ namespace Quindorra_fla {
 using rt::deref;
 namespace save = rules::save;
 
-rt::Value MainTimeline::kkkk(const rt::Value& animal)
+rt::Value MainTimeline::tileName(const rt::Value& animal)
 {
     if (rt::looseEquals(animal, 0))
         return "cat";
@@ -21,13 +21,13 @@ rt::Value MainTimeline::kkkk(const rt::Value& animal)
     return {};
 }
 
-rt::Value MainTimeline::Click(rt::MouseEvent& event)
+rt::Value MainTimeline::judgeTap(rt::MouseEvent& event)
 {
     if (!rt::looseEquals(regim, rules::kRepeat))
         return {};
     rt::Value tapped = deref(event.target()).getMember("name");
-    if (rt::looseEquals(tapped, kkkk(vspishki.index(gFaza)))) {
-        perecluchatel(vspishki.index(gFaza));
+    if (rt::looseEquals(tapped, tileName(vspishki.index(gFaza)))) {
+        showAnimal(vspishki.index(gFaza));
         gFaza = rt::increment(gFaza);
         score = rt::increment(score);
         deref(log).gotoAndStop("True!");

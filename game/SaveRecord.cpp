@@ -53,7 +53,7 @@ std::optional<std::string> unusableField(rt::DynamicObject& data)
 
 } // namespace
 
-rt::Value MainTimeline::frame2()
+rt::Value MainTimeline::enterLoadingScreen()
 {
     gamevars = rt::SharedObject::getLocal(save::kRecordName, rt::Null {}, false);
     // A record that could freeze the game is kept aside for the player, and the game starts afresh.
@@ -70,7 +70,7 @@ rt::Value MainTimeline::frame2()
     return {};
 }
 
-void MainTimeline::showRecord(rt::TextField& field)
+void MainTimeline::showBestScore(rt::TextField& field)
 {
     rt::DynamicObject& data = rt::deref(rt::deref(gamevars).data());
     if (rt::lessThan(0, data.getMember(save::kBestScore)))

@@ -99,7 +99,7 @@ TEST(ShowingAnAnimal, OnlyTheNumbersZeroToThreeShowAnything)
         run.voices().clear();
         for (auto& tile : tiles)
             tile->gotoAndStop(1);
-        EXPECT_TRUE(main.perecluchatel(c.animal).isUndefined());
+        EXPECT_TRUE(main.showAnimal(c.animal).isUndefined());
         for (int animal = 0; animal < 4; ++animal)
             EXPECT_EQ(tiles[animal]->isPlaying(), animal == c.shown) << c.animal.toString() << " " << animal;
         if (c.shown < 0)
@@ -121,7 +121,7 @@ TEST(TileNames, LooseEqualityWithTheAnimalNumbers)
         { rt::Value(), rt::Value() } };
     Quindorra_fla::MainTimeline main;
     for (const Case& c : cases)
-        EXPECT_TRUE(rt::strictEquals(main.kkkk(c.animal), c.name)) << c.animal.toString();
+        EXPECT_TRUE(rt::strictEquals(main.tileName(c.animal), c.name)) << c.animal.toString();
 }
 
 TEST(Demonstration, OneAnimalEvery2400MsThenRepeatWhenTheLastTileEnds)

@@ -321,7 +321,7 @@ TEST_F(ScreenTest, ShownBannerCoversTheBottomWithTheCloseBarOnItsEdge)
     EXPECT_EQ(countColor(hidden.get(), 0xFFFF0000, 0, 0, 960, 640), 0) << "no close bar either";
 
     rt::Event complete(rt::Event::COMPLETE);
-    ads->onKey(complete);
+    ads->showBanner(complete);
     Image shown = shot();
     EXPECT_EQ(pixelAt(shown.get(), 10, 497), 0xFF3366CCu);
     EXPECT_EQ(pixelAt(shown.get(), 950, 639), 0xFF3366CCu);
