@@ -15,8 +15,7 @@ class GameScreen {
 public:
     GameScreen()
     {
-        run_.toMenu();
-        run_.tap(game::test::kNewGame);
+        run_.toGameScreen();
         renderer_ = std::make_unique<render::Renderer>(run_.player().library());
     }
 

@@ -14,11 +14,7 @@ namespace {
 // A player standing on the game screen of a new game.
 class GameScreen {
 public:
-    GameScreen()
-    {
-        run_.toMenu();
-        run_.tap(game::test::kNewGame);
-    }
+    GameScreen() { run_.toGameScreen(); }
 
     void nextFrame() { run_.nextFrame(); }
     Quindorra_fla::MainTimeline& main() { return run_.main(); }

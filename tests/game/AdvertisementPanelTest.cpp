@@ -70,8 +70,7 @@ TEST(AdvertisementPanel, TheCloseBarOverTheCowTileTakesTheTap)
 {
     DataDirectory data;
     GameRun run(data, 4);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     ASSERT_TRUE(run.untilRepeat());
     auto& panel = panelOf(run);
     pageLoaded(panel);

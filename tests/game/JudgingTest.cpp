@@ -13,8 +13,7 @@ namespace {
 // A new game on a fresh save, played to its first "Repeat".
 void newGameToRepeat(GameRun& run)
 {
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     ASSERT_TRUE(run.untilRepeat());
 }
 
@@ -129,8 +128,7 @@ TEST(Judging, TapsDuringSeeChangeNothing)
 {
     DataDirectory data;
     GameRun run(data, 5);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     auto& main = run.main();
 
     auto tapAllAndExpectNothing = [&](const char* when) {

@@ -112,8 +112,7 @@ TEST(MainMenu, NewGameOverwritesAResumableSaveOnlyAtItsFirstTick)
     data.save({ { "maxScore", 9 }, { "Score", 5 }, { "Faza", 4 } });
     {
         GameRun run(data);
-        run.toMenu();
-        run.tap(kNewGame);
+        run.toGameScreen();
         run.advance(2000);
         run.tap(kMenu);
         run.advance(10000);

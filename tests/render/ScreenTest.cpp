@@ -66,8 +66,7 @@ protected:
     }
     void toGameScreen()
     {
-        toMenu();
-        tap(211, 284); // New game
+        run_->toGameScreen();
         player_->pointerMove(5, 630);
     }
     rt::Ref<rt::MovieClip> clip(const char* name)

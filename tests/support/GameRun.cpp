@@ -38,6 +38,13 @@ void GameRun::toMenu()
     nextFrame();
 }
 
+void GameRun::toGameScreen()
+{
+    if (!player_->root())
+        toMenu();
+    tap(kNewGame);
+}
+
 void GameRun::tap(StagePoint p)
 {
     player_->pointerDown(p.x, p.y);

@@ -45,6 +45,9 @@ public:
 
     // Starts the player and plays on to the main menu (frame 3).
     void toMenu();
+    // Taps New game on the main menu, starting the run first if it has not
+    // started: the game screen (frame 4) of a new game.
+    void toGameScreen();
     // A touch: pointer down and up at one point.
     void tap(StagePoint p);
     void hover(StagePoint p) { player_->pointerMove(p.x, p.y); }

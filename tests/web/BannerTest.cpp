@@ -24,7 +24,6 @@ using game::test::kCloseBar;
 using game::test::kCow;
 using game::test::kDog;
 using game::test::kMenu;
-using game::test::kNewGame;
 using game::test::StagePoint;
 using webtest::LoopbackServer;
 
@@ -109,11 +108,6 @@ struct Banner {
         run->tap(p);
         run->advance(1000.0 / 24);
     }
-    void toGameScreen()
-    {
-        tap(kNewGame);
-        ASSERT_EQ(player().root()->currentFrame(), 4);
-    }
     void toMenu()
     {
         tap(kMenu);
@@ -153,7 +147,7 @@ TEST(Banner, WithoutAServerNeverShowsAndLeavesTheWholeStageToTheGame)
     webtest::playFor(b.player(), 300ms);
     EXPECT_TRUE(b.hidden());
     EXPECT_FALSE(b.panel().adBlock->isOnStage());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     webtest::playFor(b.player(), 100ms);
     EXPECT_TRUE(b.hidden());
     EXPECT_TRUE(b.hits(onRow(0, kDog), b.main().dog));
@@ -174,10 +168,10 @@ TEST(Banner, ALoadedPageShowsAcrossTheBottomAndSurvivesScreenChanges)
 
     auto* panel = &b.panel();
     auto* view = b.panel().adBlock.get();
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     EXPECT_TRUE(b.hits(kCloseBar, b.panel().closeBT)); // not the cow
     ASSERT_NO_FATAL_FAILURE(b.toMenu());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     webtest::playFor(b.player(), 100ms);
     EXPECT_EQ(&b.panel(), panel);
     EXPECT_EQ(b.panel().adBlock.get(), view);
@@ -193,7 +187,7 @@ TEST(Banner, TheCloseBarHidesItAndALaterCompleteShowsItAgain)
     b.server.page(kPagePath, bannerPage());
     ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     TileClicks cow;
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
 
@@ -213,7 +207,7 @@ TEST(Banner, TapsOnTheTilesLowestStripReachThePageAndItsLinksOpenInTheBrowser)
     b.server.page(kPagePath, bannerPage());
     ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     TileClicks dog, cow;
     b.main().dog->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&dog));
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
@@ -272,7 +266,7 @@ TEST_P(BannerTrouble, TheGamePlaysOnWhileTheLoadIsBounded)
     Banner b;
     GetParam().serve(b, answered);
     ASSERT_NO_FATAL_FAILURE(b.start());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     EXPECT_FALSE(answered); // a slow server is still holding the page back
     // A page that shows may take a while: its program starts slowly on a busy machine.
     bool showed = webtest::playUntil(
