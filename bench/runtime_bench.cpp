@@ -33,8 +33,8 @@ public:
     }
 
 private:
-    game::test::DataDirectory data_;
-    game::test::GameRun run_ { data_ };
+    harness::DataDirectory data_;
+    harness::GameRun run_ { data_ };
 };
 
 void BM_FrameTickOnTheGameScreen(benchmark::State& state)

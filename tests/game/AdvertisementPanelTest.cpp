@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 const rt::Rectangle kParked { 1000, 496, 960, 144 };
@@ -129,4 +129,4 @@ TEST(AdvertisementPanel, OnePanelAndOneWebViewForTheWholeRun)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

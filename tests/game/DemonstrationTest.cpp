@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 double chiSquare(const std::vector<int>& observed)
@@ -234,4 +234,4 @@ TEST(Demonstration, ATickPastTheLastAnimalEndsTheDemonstration)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 TEST(GameScreen, MenuMidDemonstrationStopsTheShowAndSavesNothing)
@@ -112,4 +112,4 @@ TEST(GameScreen, AContinuedLevelStartsWithANewSequenceOfTheSavedLength)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 // A new game on a fresh save, played to its first "Repeat".
@@ -200,4 +200,4 @@ TEST(Judging, ARightTapOnAnAnimatingTileSoundsWithoutTheAnimation)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 constexpr StagePoint kNowhere { 480, 620 }; // the credits line: no button
@@ -159,4 +159,4 @@ TEST(MainMenu, EachEntryRegistersItsHandlersOnceOnNewIdleButtons)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

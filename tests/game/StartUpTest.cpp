@@ -11,7 +11,7 @@
 
 #include <set>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 // What the movie binds, the game must define: each timeline class made by
@@ -134,4 +134,4 @@ TEST(LoadingScreen, ContinIsFalseEvenWhenTheSaveIsResumable)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

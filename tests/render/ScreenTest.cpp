@@ -51,8 +51,8 @@ protected:
     {
         renderer_.reset();
         run_.reset();
-        data_ = std::make_unique<game::test::DataDirectory>();
-        run_ = std::make_unique<game::test::GameRun>(*data_, 7);
+        data_ = std::make_unique<harness::DataDirectory>();
+        run_ = std::make_unique<harness::GameRun>(*data_, 7);
         player_ = &run_->player();
         renderer_ = std::make_unique<Renderer>(player_->library());
     }
@@ -96,8 +96,8 @@ protected:
         return mismatches;
     }
 
-    std::unique_ptr<game::test::DataDirectory> data_;
-    std::unique_ptr<game::test::GameRun> run_;
+    std::unique_ptr<harness::DataDirectory> data_;
+    std::unique_ptr<harness::GameRun> run_;
     rt::Player* player_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };

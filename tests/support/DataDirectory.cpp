@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace game::test {
+namespace harness {
 
 using Quindorra_fla::rules::save::kRecordName;
 
@@ -61,4 +61,4 @@ int DataDirectory::recordWrites()
     }
 }
 
-} // namespace game::test
+} // namespace harness

@@ -4,7 +4,7 @@
 #include "runtime/Array.h"
 #include "swf/Reader.h"
 
-namespace game::test {
+namespace harness {
 
 const swf::Movie& builtMovie()
 {
@@ -88,4 +88,4 @@ std::vector<int> GameRun::sequence()
     return animals;
 }
 
-} // namespace game::test
+} // namespace harness

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace game::test {
+namespace harness {
 
 // The movie the build makes, read once.
 const swf::Movie& builtMovie();
@@ -78,4 +78,4 @@ private:
     std::unique_ptr<rt::Player> player_;
 };
 
-} // namespace game::test
+} // namespace harness

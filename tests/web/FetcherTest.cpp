@@ -16,7 +16,7 @@
 
 namespace {
 
-using webtest::LoopbackServer;
+using harness::LoopbackServer;
 
 TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
 {

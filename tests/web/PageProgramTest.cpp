@@ -20,10 +20,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using webtest::LoopbackServer;
-using webtest::posterTo;
-using webtest::runPosted;
-using webtest::runPostedUntil;
+using harness::LoopbackServer;
+using harness::posterTo;
+using harness::runPosted;
+using harness::runPostedUntil;
 
 const char* kPage = R"(<body style="margin:0;background:#00ff00">
 <a style="display:block;height:20px" href="other.html">a link</a></body>)";
@@ -81,7 +81,7 @@ TEST(PageProgram, LoadsInAProcessOfItsOwnThatEndsWithItsAnswer)
     EXPECT_EQ(shown->height, 50);
     EXPECT_EQ(shown->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
     EXPECT_EQ(shown->linkAt(5, 10), f.server.url("/other.html"));
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
 }
 
 TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
@@ -94,7 +94,7 @@ TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
     ASSERT_TRUE(f.loaded(1));
     EXPECT_EQ(f.page->shown()->linkAt(5, 10), f.server.url("/other.html"));
     f.release = true;
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
     runPostedUntil(
         f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 1);
@@ -109,7 +109,7 @@ TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
     auto start = std::chrono::steady_clock::now();
     f.page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
     runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
@@ -137,7 +137,7 @@ TEST(PageProgram, KeepsNoneOfTheGamesDescriptors)
     f.create();
     f.load("/held.html");
     ASSERT_TRUE(f.held());
-    auto programs = webtest::pagePrograms();
+    auto programs = harness::pagePrograms();
     ASSERT_EQ(programs.size(), 1u);
     std::string fds = "/proc/" + std::to_string(programs[0]) + "/fd/";
     EXPECT_FALSE(std::filesystem::exists(fds + std::to_string(game)));
@@ -177,7 +177,7 @@ TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
         f.posted, [] { return false; }, 1s);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.page->shown(), nullptr);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
     f.page.reset();
     std::filesystem::remove_all(dir);
 }

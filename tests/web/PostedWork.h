@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-namespace webtest {
+namespace harness {
 
 inline rt::host::WebEngine::Post posterTo(rt::PostQueue& queue)
 {
@@ -39,4 +39,4 @@ inline bool runPostedUntil(rt::PostQueue& queue, const std::function<bool()>& do
     }
 }
 
-} // namespace webtest
+} // namespace harness
