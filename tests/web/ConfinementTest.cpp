@@ -60,7 +60,7 @@ struct Attempt {
 
 TEST(Confinement, AProgramTakenOverByAPageIsRefusedEverythingButItsWork)
 {
-    testmovie::TempDir home("quindorra-confined");
+    harness::TempDir home("quindorra-confined");
     std::ofstream(home.path / "id_ed25519") << "secret";
     Listener allowed, other;
     auto results = runStandIn((home.path / "id_ed25519").string() + " " + home.path.string() + " "

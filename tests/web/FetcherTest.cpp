@@ -13,7 +13,7 @@
 
 namespace {
 
-using webtest::LoopbackServer;
+using harness::LoopbackServer;
 
 TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
 {

@@ -4,7 +4,7 @@
 
 #include "LoopbackServer.h"
 #include "PagePrograms.h"
-#include "PostQueue.h"
+#include "PostedWork.h"
 
 #include "web/Engine.h"
 
@@ -20,15 +20,17 @@
 namespace {
 
 using namespace std::chrono_literals;
-using webtest::LoopbackServer;
-using webtest::PostQueue;
+using harness::LoopbackServer;
+using harness::posterTo;
+using harness::runPosted;
+using harness::runPostedUntil;
 
 const char* kPage = R"(<body style="margin:0;background:#00ff00">
 <a style="display:block;height:20px" href="other.html">a link</a></body>)";
 
 struct ProgramFixture {
     LoopbackServer server;
-    PostQueue posted; // before the page: the page may post until it is gone
+    rt::PostQueue posted; // before the page: the page may post until it is gone
     web::FetchOptions options;
     std::string program = QUINDORRA_BANNER_PROGRAM;
     std::unique_ptr<web::Engine> engine;
@@ -50,16 +52,18 @@ struct ProgramFixture {
     void create()
     {
         engine = std::make_unique<web::Engine>(program, options);
-        page = engine->createPage(posted.post(), [this] { ++loads; });
+        page = engine->createPage(posterTo(posted), [this] { ++loads; });
     }
     bool loaded(int count)
     {
-        return posted.runUntil([&] { return loads >= count; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return loads >= count; }, 10s);
     }
     void load(const std::string& path) { page->load(server.url(path), 200, 50); }
     bool held()
     {
-        return posted.runUntil([&] { return server.hits("/held.html") >= 1; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return server.hits("/held.html") >= 1; }, 10s);
     }
 };
 
@@ -77,7 +81,7 @@ TEST(PageProgram, LoadsInAProcessOfItsOwnThatEndsWithItsAnswer)
     EXPECT_EQ(shown->height, 50);
     EXPECT_EQ(shown->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
     EXPECT_EQ(shown->linkAt(5, 10), f.server.url("/other.html"));
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
 }
 
 TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
@@ -90,8 +94,9 @@ TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
     ASSERT_TRUE(f.loaded(1));
     EXPECT_EQ(f.page->shown()->linkAt(5, 10), f.server.url("/other.html"));
     f.release = true;
-    EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(harness::pageProgramsEnd());
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 1);
 }
 
@@ -104,8 +109,8 @@ TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
     auto start = std::chrono::steady_clock::now();
     f.page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runPosted();
+    EXPECT_TRUE(harness::pageProgramsEnd());
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -115,11 +120,11 @@ TEST(PageProgram, AnAnswerPostedToAPageGoneSinceDoesNothing)
     f.create();
     f.load("/page.html");
     auto end = std::chrono::steady_clock::now() + 10s;
-    while (!f.posted.hasWork() && std::chrono::steady_clock::now() < end)
+    while (f.posted.empty() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(f.posted.hasWork());
+    ASSERT_FALSE(f.posted.empty());
     f.page.reset();
-    f.posted.runPosted();
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -132,7 +137,7 @@ TEST(PageProgram, KeepsNoneOfTheGamesDescriptors)
     f.create();
     f.load("/held.html");
     ASSERT_TRUE(f.held());
-    auto programs = webtest::pagePrograms();
+    auto programs = harness::pagePrograms();
     ASSERT_EQ(programs.size(), 1u);
     std::string fds = "/proc/" + std::to_string(programs[0]) + "/fd/";
     EXPECT_FALSE(std::filesystem::exists(fds + std::to_string(game)));
@@ -174,10 +179,11 @@ TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
     f.options.loadTimeout = 300ms;
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 1s);
+    runPostedUntil(
+        f.posted, [] { return false; }, 1s);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.page->shown(), nullptr);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
     f.page.reset();
     std::filesystem::remove_all(dir);
 }
@@ -212,8 +218,8 @@ TEST(PageProgram, AnAnswerIsRefusedAsSoonAsItIsWrong)
         f.create();
         f.load("/page.html");
         bool whole = std::string(c.name) == "AWholePage";
-        EXPECT_EQ(f.posted.runUntil([&] { return f.loads > 0; }, whole ? 10s : 1s), whole) << c.name;
-        EXPECT_TRUE(webtest::pageProgramsEnd(5s)) << c.name; // long before the load's time is up
+        EXPECT_EQ(runPostedUntil(f.posted, [&] { return f.loads > 0; }, whole ? 10s : 1s), whole) << c.name;
+        EXPECT_TRUE(harness::pageProgramsEnd(5s)) << c.name; // long before the load's time is up
         f.page.reset();
         std::filesystem::remove_all(std::filesystem::path(f.program).parent_path());
     }
@@ -237,10 +243,10 @@ TEST(PageProgram, WhatTheProgramStartedEndsWithIt)
         std::ifstream(dir / "left") >> pid;
         return pid;
     };
-    ASSERT_TRUE(f.posted.runUntil([&] { return leftBehind() > 0; }, 10s));
+    ASSERT_TRUE(runPostedUntil(f.posted, [&] { return leftBehind() > 0; }, 10s));
     // Long before the load's time is up, with the page still there.
-    EXPECT_TRUE(f.posted.runUntil([&] { return webtest::processGone(leftBehind()); }, 10s));
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(runPostedUntil(f.posted, [&] { return harness::processGone(leftBehind()); }, 10s));
+    EXPECT_TRUE(harness::pageProgramsEnd());
     std::filesystem::remove_all(dir);
 }
 
@@ -260,7 +266,8 @@ TEST(PageProgram, AMissingProgramLoadsNothing)
     f.program = "/nonexistent/quindorra-banner";
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 200ms);
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.server.hits("/page.html"), 0);
 }

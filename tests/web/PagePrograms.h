@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace webtest {
+namespace harness {
 
 inline std::vector<pid_t> pagePrograms()
 {
@@ -62,4 +62,4 @@ inline bool pageProgramsEnd(std::chrono::milliseconds limit = std::chrono::secon
     return true;
 }
 
-} // namespace webtest
+} // namespace harness
