@@ -1,6 +1,6 @@
 #include "runtime/StageWebView.h"
 
-#include "runtime/BrowserAddress.h"
+#include "runtime/host/BrowserAddress.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Errors.h"
 #include "runtime/Event.h"
