@@ -44,6 +44,7 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "Faza infinite", 9, 5, HUGE_VAL },
              Stored { "Faza past float precision", 9, 5, 16777218.0 },
              Stored { "Faza above 100000", 9, 5, 100001 },
+             Stored { "Faza below 3, shorter than any level", 9, 0, 2 },
              Stored { "Faza negative", 9, 5, -5 },
              Stored { "Faza not whole", 9, 5, 2.5 },
              Stored { "Faza NaN", 9, 5, std::nan("") },
@@ -56,6 +57,7 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "maxScore below -1", -2, 0, {} },
              Stored { "maxScore not whole", 7.5, 0, {} },
              Stored { "maxScore infinite", HUGE_VAL, 0, {} },
+             Stored { "maxScore above 5,000,050,000", 5000050001.0, 0, {} },
          }) {
         SCOPED_TRACE(s.name);
         DataDirectory data;
@@ -88,6 +90,8 @@ TEST(SaveRecord, EveryRecordARealGameWritesIsKept)
              Stored { "first run", -1, 0, {} },
              Stored { "after a loss", 4, 0, 3 },
              Stored { "level 5", 7, 7, 5 },
+             Stored { "level 5 with every shorter length completed", 10, 10, 5 },
+             Stored { "the highest best score", 5000050000.0, 0, {} },
              Stored { "the longest Sequence", pointsThere, pointsThere, longest },
              Stored { "best of zero, read as a fresh record", 0, 4, 7 },
              Stored { "best score as a string", "7", 0, {} },
