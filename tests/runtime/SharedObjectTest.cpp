@@ -32,6 +32,12 @@ std::string readFile(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A field of the record as a new run reads it from `folder`.
+rt::Value reread(const fs::path& folder, const char* field)
+{
+    return rt::LocalStorage(folder).open("vormo_Quindorra")->data()->getMember(field);
+}
+
 TEST(SharedObject, ValuesKeepTheirKindAcrossAReopen)
 {
     TempDir dir;
@@ -152,6 +158,21 @@ TEST(SharedObject, AFileThatIsNoUsableRecordIsSetAsideWhole)
         EXPECT_TRUE(so->flush(0).isString());
         EXPECT_TRUE(fs::is_regular_file(file));
     }
+}
+
+// The limit is the largest record read, not the smallest refused.
+TEST(SharedObject, ARecordOfExactlyTheLimitIsRead)
+{
+    TempDir dir;
+    fs::path file = dir.path / "vormo_Quindorra.json";
+    std::string text = record(R"({"maxScore": {"int": 12}})");
+    text += std::string((1 << 20) - text.size(), ' ');
+    std::ofstream(file) << text;
+    ASSERT_EQ(fs::file_size(file), 1u << 20);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::strictEquals(reread(dir.path, "maxScore"), 12));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(setAside(dir.path).empty());
 }
 
 TEST(SharedObject, EachRecordSetAsideKeepsItsOwnFile)
@@ -321,12 +342,6 @@ TEST(SharedObject, AKillDuringFlushNeverLeavesATornRecord)
         checked += rt::strictEquals(so->data()->getMember("round"), round);
     }
     EXPECT_EQ(checked, rounds) << "rounds that found a whole record of their own";
-}
-
-// A field of the record as a new run reads it from `folder`.
-rt::Value reread(const fs::path& folder, const char* field)
-{
-    return rt::LocalStorage(folder).open("vormo_Quindorra")->data()->getMember(field);
 }
 
 // The first run on a machine: no data folder yet, not even its parent.
