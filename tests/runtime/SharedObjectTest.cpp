@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <set>
@@ -342,6 +343,43 @@ TEST(SharedObject, AKillDuringFlushNeverLeavesATornRecord)
         checked += rt::strictEquals(so->data()->getMember("round"), round);
     }
     EXPECT_EQ(checked, rounds) << "rounds that found a whole record of their own";
+}
+
+// Where the game keeps its save without --data-dir: the XDG data folder
+// when it is set to an absolute path (the only kind that standard allows),
+// otherwise the one under the home folder.
+TEST(SharedObject, TheDefaultDataFolderFollowsXdgThenHome)
+{
+    struct Case {
+        const char* xdg; // null: unset
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { "/data/xdg", "/home/p", "/data/xdg/quindorra" },
+        { nullptr, "/home/p", "/home/p/.local/share/quindorra" },
+        { "", "/home/p", "/home/p/.local/share/quindorra" },
+        { "relative/xdg", "/home/p", "/home/p/.local/share/quindorra" },
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "unset");
+        restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(rt::LocalStorage::defaultDirectory(), fs::path(c.folder));
+    }
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
 }
 
 // The first run on a machine: no data folder yet, not even its parent.
