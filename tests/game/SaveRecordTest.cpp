@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace game::test {
 namespace {
@@ -134,6 +135,37 @@ TEST(SaveRecord, ContinueAfterAnUnusableSaveStartsAfresh)
     EXPECT_EQ(run.sequence().size(), 3u);
     EXPECT_TRUE(run.untilRepeat());
     EXPECT_TRUE(rt::strictEquals(data.saved("Faza"), 3));
+}
+
+// A save that cannot be written (here the data folder has become a file)
+// is reported at each write, and the game plays on as if it had been saved.
+TEST(SaveRecord, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn)
+{
+    DataDirectory data;
+    GameRun run(data, 3);
+    run.toMenu();
+    fs::remove_all(data.path());
+    std::ofstream(data.path()) << "not a folder";
+
+    testing::internal::CaptureStderr();
+    run.tap(kNewGame);
+    ASSERT_TRUE(run.untilRepeat()); // its first tick saves
+    std::vector<int> s = run.sequence();
+    run.tapAnimal(s[0]); // a new best score saves
+    run.tapAnimal(s[1]);
+    std::string err = testing::internal::GetCapturedStderr();
+
+    auto& main = run.main();
+    EXPECT_TRUE(rt::looseEquals(main.score, 2));
+    EXPECT_EQ(main.n_score->text(), "2");
+    EXPECT_EQ(main.max_score->text(), "2");
+    EXPECT_EQ(run.panelLabel(), "New max score");
+    const std::string report = "Error #2130: Unable to flush SharedObject.";
+    size_t reports = 0;
+    for (size_t at = err.find(report); at != std::string::npos; at = err.find(report, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 3u) << err;
+    EXPECT_EQ(fs::file_size(data.path()), 12u) << "the file in the folder's place is left alone";
 }
 
 } // namespace
