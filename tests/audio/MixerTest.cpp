@@ -177,6 +177,21 @@ TEST_F(MixerTest, APlayBeyondTheVoicesCutsTheOldest)
     EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices - 1);
 }
 
+// Plays beyond what may wait for the next mix are dropped and not counted:
+// a count that never came back to zero would keep the sound card open for
+// voices that will never sound.
+TEST_F(MixerTest, PlaysBeyondTheWaitingOnesAreDroppedUncounted)
+{
+    audio::Mixer mixer;
+    for (size_t i = 0; i < audio::Mixer::kPendingPlays + 6; ++i)
+        mixer.play(voice(2));
+    EXPECT_EQ(mixer.activeVoices(), int(audio::Mixer::kPendingPlays));
+    pull(mixer, 1);
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+    pull(mixer, audio::decodeMp3Sound(voice(2)).frames());
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
 TEST_F(MixerTest, APlayFromTheMainThreadStartsWhileAnotherThreadMixes)
 {
     // The device's thread pulls buffers the whole time; the voice must come
