@@ -75,7 +75,9 @@ TEST(LinkArea, ATapFollowsALinkOnlyInsideItsAreaAndTheViewport)
 {
     InstantEngine engine;
     // In the page's pixels; the viewport puts the page's corner at (100, 400) of the stage.
-    engine.links = { { 10, 20, 30, 40, "http://a.example/" }, { 170, 60, 30, 40, "http://corner.example/" } };
+    // Later areas lie above earlier ones.
+    engine.links = { { 10, 20, 30, 40, "http://a.example/" }, { 170, 60, 30, 40, "http://corner.example/" },
+        { 5, 50, 10, 20, "http://above.example/" } };
     testmovie::BarePlayer bare(
         floorMovie(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } }, hostWith(engine));
     rt::Player& player = *bare.player;
@@ -100,6 +102,7 @@ TEST(LinkArea, ATapFollowsALinkOnlyInsideItsAreaAndTheViewport)
         { 125, 460, nullptr }, // its bottom edge
         { 109.9, 430, nullptr },
         { 125, 419.9, nullptr },
+        { 112, 455, "http://above.example/" }, // where the later area overlaps the first
         { 100, 400, nullptr }, // the viewport's top left corner
         { 299.9, 499.9, "http://corner.example/" }, // its last pixel, in an area that reaches its corner
         { 300, 480, "floor" }, // its right edge
