@@ -1,6 +1,7 @@
 // Where a tap on a web view's page follows a link: inside a link area,
 // right and bottom edges excluded, as for every rectangle of the stage, and
-// inside the viewport.
+// inside the viewport, whose size, to the nearest pixel, the page is laid
+// out at.
 
 #include "tests/support/BarePlayer.h"
 #include "tests/support/TestMovie.h"
@@ -86,10 +87,14 @@ TEST(LinkArea, ATapFollowsALinkOnlyInsideItsAreaAndTheViewport)
     auto view = rt::make<rt::StageWebView>();
     view->addEventListener(rt::LocationChangeEvent::LOCATION_CHANGING, rt::listener<&Taps::changing>(&taps));
     view->setStage(&player.stage());
-    view->setViewPort({ 100, 400, 200, 100 });
+    view->setViewPort({ 100, 400, 199.6, 100.4 });
     view->loadURL("http://page.example/");
     player.advanceBy(1);
-    ASSERT_NE(view->page()->shown(), nullptr);
+    const rt::host::PageImage* shown = view->page()->shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 200) << "a page is laid out at the viewport's size, to the nearest pixel";
+    EXPECT_EQ(shown->height, 100);
+    view->setViewPort({ 100, 400, 200, 100 });
 
     struct Case {
         double x, y;
