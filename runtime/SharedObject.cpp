@@ -23,11 +23,11 @@ void reportFlushFailure(const std::filesystem::path& file, const std::string& wh
     std::fprintf(stderr, "Error #2130: Unable to flush SharedObject. (%s: %s)\n", file.c_str(), why.c_str());
 }
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(const FlushCalls& calls, int fd, const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -70,8 +70,9 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const Value&, 
     return deref(Player::active()).storage().open(name);
 }
 
-SharedObject::SharedObject(std::filesystem::path file)
+SharedObject::SharedObject(std::filesystem::path file, FlushCalls calls)
     : file_(std::move(file))
+    , calls_(std::move(calls))
 {
 }
 
@@ -91,9 +92,9 @@ Value SharedObject::flush(int)
         reportFlushFailure(file_, std::strerror(errno));
         return Value();
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(calls_, fd, bytes) && calls_.fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (!ok || calls_.rename(temp.c_str(), file_.c_str()) != 0) {
         std::string why = std::strerror(errno);
         ::unlink(temp.c_str());
         reportFlushFailure(file_, why);
@@ -102,7 +103,7 @@ Value SharedObject::flush(int)
     // Make the rename itself durable.
     int dir = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
-        ::fsync(dir);
+        calls_.fsync(dir);
         ::close(dir);
     }
     return "flushed";
@@ -145,7 +146,7 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
 
     std::filesystem::path path = directory_ / (name + ".json");
     file::removeStaleTemporaries(path);
-    auto object = make<SharedObject>(path);
+    auto object = make<SharedObject>(path, calls_);
     try {
         file::Record record = file::read(path);
         if (record.version > file::kVersion) {

@@ -5,6 +5,7 @@
 // atomically, so a crash at any moment leaves the old record or the new one.
 
 #include "runtime/EventDispatcher.h"
+#include "runtime/FlushCalls.h"
 
 #include <filesystem>
 #include <map>
@@ -34,7 +35,7 @@ public:
     static Ref<SharedObject> getLocal(
         const std::string& name, const Value& localPath = Null {}, bool secure = false);
 
-    explicit SharedObject(std::filesystem::path file);
+    explicit SharedObject(std::filesystem::path file, FlushCalls calls = {});
     std::string className() const override { return "flash.net::SharedObject"; }
 
     const Ref<DynamicObject>& data() const { return data_; }
@@ -56,16 +57,19 @@ public:
 private:
     friend class LocalStorage;
     std::filesystem::path file_;
+    FlushCalls calls_;
     // Why flush may not write the file; empty while it may.
     std::string readOnlyBecause_;
     Ref<DynamicObject> data_ = make<DynamicObject>();
 };
 
-// The storage directory and the objects opened from it.
+// The storage directory and the objects opened from it; their flushes make
+// the directory if it is not there yet, and go through `calls`.
 class LocalStorage {
 public:
-    explicit LocalStorage(std::filesystem::path directory)
+    explicit LocalStorage(std::filesystem::path directory, FlushCalls calls = {})
         : directory_(std::move(directory))
+        , calls_(std::move(calls))
     {
     }
     const std::filesystem::path& directory() const { return directory_; }
@@ -76,6 +80,7 @@ public:
 
 private:
     std::filesystem::path directory_;
+    FlushCalls calls_;
     std::map<std::string, Ref<SharedObject>> open_;
 };
 

@@ -151,6 +151,47 @@ TEST_F(MixerTest, AVoiceEndsAndFreesItsSlot)
     EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
 }
 
+// With every voice busy, a new play takes over the one that has played
+// longest. Sixteen voices of one sound start a buffer apart, then a
+// seventeenth: had it cut the newest, the oldest would still end first,
+// one voice short.
+TEST_F(MixerTest, APlayBeyondTheVoicesCutsTheOldest)
+{
+    constexpr size_t kApart = 1000;
+    const size_t length = audio::decodeMp3Sound(voice(1)).frames();
+    ASSERT_GT(length, (audio::Mixer::kVoices + 2) * kApart);
+    audio::Mixer mixer;
+    for (int i = 0; i < audio::Mixer::kVoices; ++i) {
+        mixer.play(voice(1));
+        pull(mixer, kApart);
+    }
+    mixer.play(voice(1));
+    pull(mixer, 1);
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+
+    // Past where the first voice would have ended: the other fifteen and the new one sound.
+    pull(mixer, length + kApart / 2 - (audio::Mixer::kVoices * kApart + 1));
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+    // Past where the second would have: it ends as it would have.
+    pull(mixer, kApart);
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices - 1);
+}
+
+// Plays beyond what may wait for the next mix are dropped and not counted:
+// a count that never came back to zero would keep the sound card open for
+// voices that will never sound.
+TEST_F(MixerTest, PlaysBeyondTheWaitingOnesAreDroppedUncounted)
+{
+    audio::Mixer mixer;
+    for (size_t i = 0; i < audio::Mixer::kPendingPlays + 6; ++i)
+        mixer.play(voice(2));
+    EXPECT_EQ(mixer.activeVoices(), int(audio::Mixer::kPendingPlays));
+    pull(mixer, 1);
+    EXPECT_EQ(mixer.activeVoices(), audio::Mixer::kVoices);
+    pull(mixer, audio::decodeMp3Sound(voice(2)).frames());
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
 TEST_F(MixerTest, APlayFromTheMainThreadStartsWhileAnotherThreadMixes)
 {
     // The device's thread pulls buffers the whole time; the voice must come

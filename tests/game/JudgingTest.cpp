@@ -85,6 +85,28 @@ TEST(Judging, TrueShowsWhileTheScoreIsAtOrBelowTheBest)
     EXPECT_TRUE(rt::strictEquals(data.saved("maxScore"), 50));
 }
 
+// Equalling the best score is no new best: only the tap that passes it is,
+// and only that one writes the save.
+TEST(Judging, EquallingTheBestIsNoNewBestAndPassingItIs)
+{
+    DataDirectory data;
+    data.save({ { "maxScore", 1 }, { "Score", 0 } });
+    GameRun run(data);
+    ASSERT_NO_FATAL_FAILURE(newGameToRepeat(run));
+    std::vector<int> s = run.sequence();
+    int writes = data.recordWrites();
+
+    run.tapAnimal(s[0]); // score 1, the best
+    EXPECT_EQ(run.panelLabel(), "True!");
+    EXPECT_EQ(run.main().max_score->text(), "1");
+    EXPECT_EQ(data.recordWrites(), writes);
+
+    run.tapAnimal(s[1]); // score 2
+    EXPECT_EQ(run.panelLabel(), "New max score");
+    EXPECT_EQ(run.main().max_score->text(), "2");
+    EXPECT_TRUE(rt::looseEquals(data.saved("maxScore"), 2));
+}
+
 TEST(Judging, AWrongTapStartsAgainFromThreeAnimals)
 {
     DataDirectory data;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace harness {
 namespace {
@@ -44,6 +45,7 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "Faza infinite", 9, 5, HUGE_VAL },
              Stored { "Faza past float precision", 9, 5, 16777218.0 },
              Stored { "Faza above 100000", 9, 5, 100001 },
+             Stored { "Faza below 3, shorter than any level", 9, 0, 2 },
              Stored { "Faza negative", 9, 5, -5 },
              Stored { "Faza not whole", 9, 5, 2.5 },
              Stored { "Faza NaN", 9, 5, std::nan("") },
@@ -56,6 +58,7 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "maxScore below -1", -2, 0, {} },
              Stored { "maxScore not whole", 7.5, 0, {} },
              Stored { "maxScore infinite", HUGE_VAL, 0, {} },
+             Stored { "maxScore above 5,000,050,000", 5000050001.0, 0, {} },
          }) {
         SCOPED_TRACE(s.name);
         DataDirectory data;
@@ -88,6 +91,8 @@ TEST(SaveRecord, EveryRecordARealGameWritesIsKept)
              Stored { "first run", -1, 0, {} },
              Stored { "after a loss", 4, 0, 3 },
              Stored { "level 5", 7, 7, 5 },
+             Stored { "level 5 with every shorter length completed", 10, 10, 5 },
+             Stored { "the highest best score", 5000050000.0, 0, {} },
              Stored { "the longest Sequence", pointsThere, pointsThere, longest },
              Stored { "best of zero, read as a fresh record", 0, 4, 7 },
              Stored { "best score as a string", "7", 0, {} },
@@ -130,6 +135,37 @@ TEST(SaveRecord, ContinueAfterAnUnusableSaveStartsAfresh)
     EXPECT_EQ(run.sequence().size(), 3u);
     EXPECT_TRUE(run.untilRepeat());
     EXPECT_TRUE(rt::strictEquals(data.saved("Faza"), 3));
+}
+
+// A save that cannot be written (here the data folder has become a file)
+// is reported at each write, and the game plays on as if it had been saved.
+TEST(SaveRecord, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn)
+{
+    DataDirectory data;
+    GameRun run(data, 3);
+    run.toMenu();
+    fs::remove_all(data.path());
+    std::ofstream(data.path()) << "not a folder";
+
+    testing::internal::CaptureStderr();
+    run.tap(kNewGame);
+    ASSERT_TRUE(run.untilRepeat()); // its first tick saves
+    std::vector<int> s = run.sequence();
+    run.tapAnimal(s[0]); // a new best score saves
+    run.tapAnimal(s[1]);
+    std::string err = testing::internal::GetCapturedStderr();
+
+    auto& main = run.main();
+    EXPECT_TRUE(rt::looseEquals(main.score, 2));
+    EXPECT_EQ(main.n_score->text(), "2");
+    EXPECT_EQ(main.max_score->text(), "2");
+    EXPECT_EQ(run.panelLabel(), "New max score");
+    const std::string report = "Error #2130: Unable to flush SharedObject.";
+    size_t reports = 0;
+    for (size_t at = err.find(report); at != std::string::npos; at = err.find(report, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 3u) << err;
+    EXPECT_EQ(fs::file_size(data.path()), 12u) << "the file in the folder's place is left alone";
 }
 
 } // namespace

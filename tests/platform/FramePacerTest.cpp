@@ -49,8 +49,9 @@ TEST(FramePacer, CatchesUpLatenessTo250MsAndTreatsLongerStallsAsAPause)
         int64_t frames; // frames run on the way, at 1000/24 ms each
         int ticks; // ticks of a 100 ms timer
     };
-    for (Case c : { Case { 10, 0, 0 }, Case { 100, 2, 1 }, Case { 249, 5, 2 }, Case { 251, 0, 0 },
-             Case { 5000, 0, 0 } }) {
+    for (Case c : { Case { 10, 0, 0 }, Case { 100, 2, 1 }, Case { 249, 5, 2 },
+             Case { 250, 6, 2 }, // exactly the limit, with frame 6 due just then
+             Case { 251, 0, 0 }, Case { 5000, 0, 0 } }) {
         SCOPED_TRACE(c.lateMs);
         PacedPlayer p(10);
         auto timer = p.timer(100);

@@ -45,6 +45,23 @@ TEST(RendererTest, TransformsOfNestedObjectsCompose)
     EXPECT_EQ(pixel(image.get(), 249, 150), kWhite);
 }
 
+// x' = a·x + c·y + tx, y' = b·x + d·y + ty: a quarter turn clockwise and a
+// shear along y, each drawn where that gives, never transposed.
+TEST(RendererTest, TurnedAndShearedObjectsAreDrawnThatWay)
+{
+    Scene scene;
+    scene.define(shape(1, { { solid(0xFF0000) }, {} }, rectangle(0, 0, 100, 20, 0, 1)));
+    scene.finish();
+    scene.place(1, 1)->setMatrix({ 0, 1, -1, 0, 300, 100 }); // stands from (280, 100) to (300, 200)
+    scene.place(1, 2)->setMatrix({ 1, 1, 0, 1, 500, 100 }); // climbs from (500, 100) to (600, 220)
+    Image image = scene.render();
+    EXPECT_EQ(pixel(image.get(), 290, 190), kRed);
+    EXPECT_EQ(pixel(image.get(), 310, 10), kWhite); // turned the other way
+    EXPECT_EQ(pixel(image.get(), 390, 110), kWhite); // not turned
+    EXPECT_EQ(pixel(image.get(), 595, 205), kRed);
+    EXPECT_EQ(pixel(image.get(), 595, 110), kWhite); // sheared along x instead
+}
+
 TEST(RendererTest, InvisibleObjectsAndWhatLiesOffTheStageAreNotDrawn)
 {
     Scene scene = twoSquares();

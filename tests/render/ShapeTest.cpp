@@ -122,6 +122,25 @@ TEST(ShapeTest, NonSmoothedClippedBitmapFillShowsExactPixels)
     EXPECT_EQ(pixel(image.get(), 120, 100), kWhite); // the shape ends where the path does
 }
 
+TEST(ShapeTest, AQuarterTurnedBitmapFillTurnsClockwise)
+{
+    swf::FillStyle fill = bitmapFill(1, swf::FillType::NonSmoothedClippedBitmap, 10);
+    // Texel (u, v) to twips (400 - 200·v, 200·u): the bitmap's top row runs down the right side.
+    fill.matrix = {
+        .scale = std::pair { 0, 0 }, .rotateSkew = std::pair { 200 << 16, -(200 << 16) }, .translateX = 400
+    };
+    Scene scene;
+    scene.define(checkerBitmap(1));
+    scene.define(shape(2, { { fill }, {} }, rectangle(0, 0, 20, 20, 0, 1)));
+    scene.finish();
+    scene.place(2, 1, 100, 100);
+    Image image = scene.render();
+    EXPECT_EQ(pixel(image.get(), 115, 105), 0xFFFF0000u);
+    EXPECT_EQ(pixel(image.get(), 115, 115), 0xFF00FF00u);
+    EXPECT_EQ(pixel(image.get(), 105, 105), 0xFF0000FFu);
+    EXPECT_EQ(pixel(image.get(), 105, 115), 0xFFFFFFFFu); // half-white over white
+}
+
 TEST(ShapeTest, RepeatingBitmapFillTilesBeyondTheBitmap)
 {
     Scene scene;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <set>
@@ -30,6 +31,12 @@ std::string readFile(const fs::path& p)
 {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A field of the record as a new run reads it from `folder`.
+rt::Value reread(const fs::path& folder, const char* field)
+{
+    return rt::LocalStorage(folder).open("vormo_Quindorra")->data()->getMember(field);
 }
 
 TEST(SharedObject, ValuesKeepTheirKindAcrossAReopen)
@@ -152,6 +159,21 @@ TEST(SharedObject, AFileThatIsNoUsableRecordIsSetAsideWhole)
         EXPECT_TRUE(so->flush(0).isString());
         EXPECT_TRUE(fs::is_regular_file(file));
     }
+}
+
+// The limit is the largest record read, not the smallest refused.
+TEST(SharedObject, ARecordOfExactlyTheLimitIsRead)
+{
+    TempDir dir;
+    fs::path file = dir.path / "vormo_Quindorra.json";
+    std::string text = record(R"({"maxScore": {"int": 12}})");
+    text += std::string((1 << 20) - text.size(), ' ');
+    std::ofstream(file) << text;
+    ASSERT_EQ(fs::file_size(file), 1u << 20);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt::strictEquals(reread(dir.path, "maxScore"), 12));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(setAside(dir.path).empty());
 }
 
 TEST(SharedObject, EachRecordSetAsideKeepsItsOwnFile)
@@ -321,6 +343,221 @@ TEST(SharedObject, AKillDuringFlushNeverLeavesATornRecord)
         checked += rt::strictEquals(so->data()->getMember("round"), round);
     }
     EXPECT_EQ(checked, rounds) << "rounds that found a whole record of their own";
+}
+
+// Where the game keeps its save without --data-dir: the XDG data folder
+// when it is set to an absolute path (the only kind that standard allows),
+// otherwise the one under the home folder.
+TEST(SharedObject, TheDefaultDataFolderFollowsXdgThenHome)
+{
+    struct Case {
+        const char* xdg; // null: unset
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { "/data/xdg", "/home/p", "/data/xdg/quindorra" },
+        { nullptr, "/home/p", "/home/p/.local/share/quindorra" },
+        { "", "/home/p", "/home/p/.local/share/quindorra" },
+        { "relative/xdg", "/home/p", "/home/p/.local/share/quindorra" },
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "unset");
+        restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(rt::LocalStorage::defaultDirectory(), fs::path(c.folder));
+    }
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+// The first run on a machine: no data folder yet, not even its parent.
+TEST(SharedObject, TheFirstFlushMakesTheDataFolder)
+{
+    TempDir home;
+    fs::path folder = home.path / "share" / "quindorra";
+    {
+        rt::LocalStorage storage(folder);
+        auto so = storage.open("vormo_Quindorra");
+        EXPECT_TRUE(so->data()->properties().empty());
+        so->data()->setMember("maxScore", 7);
+        EXPECT_TRUE(so->flush(0).isString());
+    }
+    EXPECT_TRUE(rt::strictEquals(reread(folder, "maxScore"), 7));
+}
+
+// The file system calls of flushes, as the kernel names the files they touch.
+struct CallLog {
+    struct Call {
+        std::string name;
+        fs::path path, to; // `to` for a rename only
+        bool operator==(const Call&) const = default;
+        friend void PrintTo(const Call& c, std::ostream* os)
+        {
+            *os << c.name << " " << c.path << (c.to.empty() ? "" : " to " + c.to.string());
+        }
+    };
+    std::vector<Call> calls;
+
+    static fs::path pathOf(int fd) { return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)); }
+    static fs::path resolved(const char* path)
+    {
+        return fs::canonical(fs::path(path).parent_path()) / fs::path(path).filename();
+    }
+
+    // The real calls, each noted before it is made.
+    rt::FlushCalls recording()
+    {
+        rt::FlushCalls real;
+        return {
+            .write =
+                [this, real](int fd, const void* bytes, size_t size) {
+                    note({ "write", pathOf(fd), {} });
+                    return real.write(fd, bytes, size);
+                },
+            .fsync =
+                [this, real](int fd) {
+                    note({ "fsync", pathOf(fd), {} });
+                    return real.fsync(fd);
+                },
+            .rename =
+                [this, real](const char* from, const char* to) {
+                    note({ "rename", resolved(from), resolved(to) });
+                    return real.rename(from, to);
+                },
+        };
+    }
+
+    // A write that comes back short is carried on by the next: one entry.
+    void note(Call call)
+    {
+        if (call.name != "write" || calls.empty() || calls.back() != call)
+            calls.push_back(std::move(call));
+    }
+};
+
+// What makes a save survive a power cut, in the order that makes it: the
+// new record's bytes reach the disk before the rename puts them in place,
+// and the folder is synced after it, so that the rename itself is kept.
+// Without the first sync the record can come back empty or torn; without
+// the second, one save behind.
+TEST(SharedObject, AFlushSyncsTheNewRecordBeforeItsRenameAndTheFolderAfter)
+{
+    TempDir dir;
+    fs::path folder = fs::canonical(dir.path), file = folder / "vormo_Quindorra.json";
+    CallLog log;
+    rt::LocalStorage storage(dir.path, log.recording());
+    auto so = storage.open("vormo_Quindorra");
+    for (int round = 0; round < 2; ++round) { // a new record, then one replaced
+        SCOPED_TRACE(round);
+        log.calls.clear();
+        so->data()->setMember("Score", round);
+        ASSERT_TRUE(so->flush(0).isString());
+
+        ASSERT_FALSE(log.calls.empty());
+        fs::path temporary = log.calls[0].path;
+        EXPECT_EQ(temporary.parent_path(), folder) << "renamed within one folder, so the rename is atomic";
+        EXPECT_NE(temporary, file);
+        EXPECT_EQ(log.calls,
+            (std::vector<CallLog::Call> { { "write", temporary, {} }, { "fsync", temporary, {} },
+                { "rename", temporary, file }, { "fsync", folder, {} } }));
+        EXPECT_TRUE(rt::strictEquals(reread(dir.path, "Score"), round));
+    }
+}
+
+// Writes that come back short or interrupted are carried on until the
+// whole record is written.
+TEST(SharedObject, AShortOrInterruptedWriteIsCarriedOn)
+{
+    TempDir dir;
+    rt::FlushCalls calls;
+    int call = 0;
+    calls.write = [&call](int fd, const void* bytes, size_t size) -> ssize_t {
+        if (++call % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, bytes, std::min<size_t>(size, 7));
+    };
+    {
+        rt::LocalStorage storage(dir.path, calls);
+        auto so = storage.open("vormo_Quindorra");
+        so->data()->setMember("text", std::string(100, 'q'));
+        ASSERT_TRUE(so->flush(0).isString());
+    }
+    EXPECT_GT(call, 20);
+    EXPECT_TRUE(rt::strictEquals(reread(dir.path, "text"), std::string(100, 'q')));
+}
+
+// Whichever step before the rename fails, the record on disk stays the old
+// one whole: a file whose sync failed may not be on the disk as written, so
+// it must not take the record's place. The flush reports error 2130 and
+// leaves no temporary file; the values stay, and the next flush writes them.
+TEST(SharedObject, AFlushWhoseWriteSyncOrRenameFailsLeavesTheOldRecord)
+{
+    struct Case {
+        std::string call;
+        ssize_t result;
+        int error;
+    };
+    const Case cases[] = {
+        { "write", -1, ENOSPC },
+        { "write", 0, 0 }, // nothing written, and no error either
+        { "fsync", -1, EIO }, // of the new record; the folder's comes after the rename
+        { "rename", -1, EXDEV },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call + " " + std::to_string(c.result));
+        TempDir dir;
+        const fs::path folder = fs::canonical(dir.path), file = dir.path / "vormo_Quindorra.json";
+        {
+            rt::LocalStorage storage(dir.path);
+            auto so = storage.open("vormo_Quindorra");
+            so->data()->setMember("Score", 3);
+            ASSERT_TRUE(so->flush(0).isString());
+        }
+        const std::string before = readFile(file);
+
+        bool broken = true;
+        auto fails = [&](const char* call) { return broken && c.call == call; };
+        rt::FlushCalls calls {
+            .write = [&](int fd, const void* bytes, size_t size) -> ssize_t {
+                return fails("write") ? (errno = c.error, c.result) : ::write(fd, bytes, size);
+            },
+            .fsync = [&](int fd) -> int {
+                return fails("fsync") && CallLog::pathOf(fd) != folder ? (errno = c.error, int(c.result))
+                                                                       : ::fsync(fd);
+            },
+            .rename = [&](const char* from, const char* to) -> int {
+                return fails("rename") ? (errno = c.error, int(c.result)) : ::rename(from, to);
+            },
+        };
+        rt::LocalStorage storage(dir.path, calls);
+        auto so = storage.open("vormo_Quindorra");
+        so->data()->setMember("Score", 4);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(so->flush(0).isUndefined());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(err.starts_with("Error #2130: Unable to flush SharedObject. (" + file.string())) << err;
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1)
+            << "no temporary file left behind";
+
+        broken = false;
+        ASSERT_TRUE(so->flush(0).isString());
+        EXPECT_TRUE(rt::strictEquals(reread(dir.path, "Score"), 4));
+    }
 }
 
 } // namespace

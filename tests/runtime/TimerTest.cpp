@@ -105,4 +105,28 @@ TEST(Timer, AStallIsAPauseNotABurst)
     EXPECT_EQ(f.player->framesRun(), frames + 9); // whole frame intervals in the 400 ms after the pause
 }
 
+// Notes how many frames had run when each tick came.
+struct FramesAtTick : rt::Object {
+    std::string className() const override { return "test.FramesAtTick"; }
+    void onTick(rt::TimerEvent&) { seen.push_back(rt::Player::active()->framesRun()); }
+    std::vector<int64_t> seen;
+};
+
+// A tick and a frame due at one moment: the tick runs first, so what it
+// starts (the game's demonstration shows its next animal) is already there
+// when that frame plays. With a delay of a whole second every tick falls on
+// a frame.
+TEST(Timer, ATickDueWithAFrameRunsBeforeIt)
+{
+    TimerFixture f;
+    FramesAtTick counter;
+    auto timer = rt::make<rt::Timer>(*f.player, 1000, 0);
+    timer->addEventListener(rt::TimerEvent::TIMER, rt::listener<&FramesAtTick::onTick>(&counter));
+    timer->start();
+    ASSERT_EQ(f.player->frameTime(24), rt::ticksFromMs(1000));
+    f.player->advanceBy(3000);
+    EXPECT_EQ(counter.seen, (std::vector<int64_t> { 23, 47, 71 }));
+    EXPECT_EQ(f.player->framesRun(), 72);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "SampleMovie.h"
 
 #include "swf/Reader.h"
+#include "swf/RecordReader.h"
+#include "swf/RecordWriter.h"
 #include "swf/Writer.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,26 @@ TEST(RoundTrip, HeaderAndFirstTagHaveTheirKnownBytes)
         0, 0, // End
     };
     EXPECT_EQ(swf::writeMovie(movie), expected);
+}
+
+// The rotate/skew pair comes as RotateSkew0, the matrix's b (how x moves
+// y), then RotateSkew1, its c.
+TEST(RoundTrip, AMatrixHasItsKnownBytes)
+{
+    const swf::Matrix m { .rotateSkew = std::pair { 0x8000, -0x4000 }, .translateX = 20, .translateY = -40 };
+    // No scale; rotate/skew in 17 bits (0 1 10001), 0.5 and -0.25 as 16.16
+    // (0 1000 0000 0000 0000, 1 1100 0000 0000 0000); translation in 7 bits
+    // (00111 0010100 1011000); padding.
+    const std::vector<uint8_t> expected = { 0x62, 0x80, 0x00, 0xE0, 0x00, 0x1C, 0xA5, 0x80 };
+    swf::BitWriter w;
+    swf::writeMatrix(w, m);
+    EXPECT_EQ(w.data(), expected);
+    swf::BitReader r(expected, 0, "Test");
+    swf::Matrix read = swf::readMatrix(r);
+    EXPECT_EQ(read, m);
+    EXPECT_EQ(read.b(), 0.5);
+    EXPECT_EQ(read.c(), -0.25);
+    EXPECT_TRUE(r.atEnd());
 }
 
 TEST(RoundTrip, BitmapAndSoundTagsAlwaysHaveLongHeaders)
