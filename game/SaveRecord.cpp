@@ -28,6 +28,13 @@ bool wholeWithin(double x, double low, double high)
 // first length, so every save a game writes is kept.
 std::optional<std::string> unusableField(rt::DynamicObject& data)
 {
+    // The game only ever stores numbers there; a string of digits would pass
+    // the range rule below yet cost its length at every drawing of it.
+    for (const char* field : { "Faza", "Score", "maxScore" }) {
+        rt::Value v = data.getMember(field);
+        if (!v.isUndefined() && !v.isNull() && !v.isNumber())
+            return std::string(field) + " is a " + (v.isString() ? "string" : "non-number") + ", not a number";
+    }
     auto stored = [&](const char* field) -> std::optional<double> {
         rt::Value v = data.getMember(field);
         if (v.isUndefined() || v.isNull())
@@ -53,7 +60,7 @@ rt::Value MainTimeline::frame2()
     gamevars = rt::SharedObject::getLocal("vormo_Quindorra", rt::Null {}, false);
     // A record that could freeze the game is kept aside for the player, and the game starts afresh.
     if (auto field = unusableField(rt::deref(rt::deref(gamevars).data())))
-        gamevars->setAside(*field + " is out of the range a game can save");
+        gamevars->setAside(*field + ": out of the range a game can save");
     rt::DynamicObject& data = rt::deref(gamevars->data());
     // -1 counts as true, so only a missing (or zero) best score makes a fresh record.
     if (!data.getMember("maxScore").toBoolean()) {

@@ -56,6 +56,11 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "maxScore below -1", -2, 0, {} },
              Stored { "maxScore not whole", 7.5, 0, {} },
              Stored { "maxScore infinite", HUGE_VAL, 0, {} },
+             Stored { "maxScore a string of digits", "0" + std::string(100'000, '0') + "1", 0, {} },
+             Stored { "maxScore a short string", "7", 0, {} },
+             Stored { "maxScore true", true, 0, {} },
+             Stored { "Score a string", 9, "3", 4 },
+             Stored { "Faza false", 9, 0, false },
          }) {
         SCOPED_TRACE(s.name);
         DataDirectory data;
@@ -90,7 +95,6 @@ TEST(SaveRecord, EveryRecordARealGameWritesIsKept)
              Stored { "level 5", 7, 7, 5 },
              Stored { "the longest Sequence", pointsThere, pointsThere, longest },
              Stored { "best of zero, read as a fresh record", 0, 4, 7 },
-             Stored { "best score as a string", "7", 0, {} },
              Stored { "null best score", rt::Null {}, 0, {} },
          }) {
         SCOPED_TRACE(s.name);
