@@ -7,7 +7,9 @@ namespace platform {
 
 class SdlSession {
 public:
-    // Throws SdlError when there is no display.
+    // Throws when there is no display to show the game on: none that SDL
+    // can open, or only one that draws nowhere and SDL_VIDEODRIVER did not
+    // ask for it. The message names DISPLAY and WAYLAND_DISPLAY.
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
