@@ -54,6 +54,12 @@ SdlSession::SdlSession()
     }
 }
 
+bool SdlSession::quitRequested()
+{
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 SdlSession::~SdlSession()
 {
     SDL_Quit();

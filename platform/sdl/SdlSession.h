@@ -13,6 +13,11 @@ public:
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
+
+    // Whether the program was asked to end (SIGTERM, SIGINT) before the run
+    // loop takes its events; the event stays for the loop.
+    bool quitRequested();
+
     SdlSession& operator=(const SdlSession&) = delete;
 };
 

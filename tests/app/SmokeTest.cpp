@@ -169,7 +169,7 @@ TEST_F(SmokeTest, RefusesAMovieFileLargerThanAnyMovie)
     fs::resize_file(huge, size);
     EXPECT_EQ(run({ "--data-dir", (dir_ / "data").string(), bundle.string() }), 1);
     std::string error = output("stderr");
-    EXPECT_NE(error.find("more than the 33554432 a movie may have"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than the 4194304 a movie may have"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 

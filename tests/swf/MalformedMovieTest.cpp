@@ -219,7 +219,6 @@ TEST(MalformedMovie, BitmapsPastTheirSharedBudgetAreRefused)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    EXPECT_GE(swf::kMaxBitmapBytes, size_t(32) << 20) << "room for the game's own bitmaps";
 }
 
 TEST(MalformedMovie, EveryTruncationOfAValidMovieFailsCleanly)

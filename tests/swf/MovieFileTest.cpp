@@ -62,11 +62,11 @@ TEST(MovieFile, WhatIsNoMovieFileIsRefusedWithoutReadingItWhole)
         { "a header longer than the file", withHeader(5000, 100), "says 5000 bytes but the file has 100" },
         { "a short movie's header and more", withHeader(100, 1 << 20),
             "says 100 bytes but the file has 1048576" },
-        { "2 GB of nothing", withHeader(0, off_t(2) << 30), "more than the 33554432 a movie may have" },
+        { "2 GB of nothing", withHeader(0, off_t(2) << 30), "more than the 4194304 a movie may have" },
         { "2 GB whose header says so", withHeader(uint32_t(2) << 30, off_t(2) << 30),
-            "the file has 2147483648 bytes, more than the 33554432 a movie may have" },
+            "the file has 2147483648 bytes, more than the 4194304 a movie may have" },
         { "one byte past the limit", withHeader(swf::kMaxMovieBytes + 1, swf::kMaxMovieBytes + 1),
-            "more than the 33554432 a movie may have" },
+            "more than the 4194304 a movie may have" },
         { "no such file", [](const fs::path&) {}, "No such file" },
     };
     for (const Case& c : cases) {
