@@ -32,8 +32,10 @@ std::optional<std::string> unusableField(rt::DynamicObject& data)
     // the range rule below yet cost its length at every drawing of it.
     for (const char* field : { "Faza", "Score", "maxScore" }) {
         rt::Value v = data.getMember(field);
-        if (!v.isUndefined() && !v.isNull() && !v.isNumber())
-            return std::string(field) + " is a " + (v.isString() ? "string" : "non-number") + ", not a number";
+        if (v.isString())
+            return std::string(field) + ", a string,";
+        if (v.isBoolean() || v.isObject())
+            return std::string(field) + ", no number,";
     }
     auto stored = [&](const char* field) -> std::optional<double> {
         rt::Value v = data.getMember(field);
@@ -60,7 +62,7 @@ rt::Value MainTimeline::frame2()
     gamevars = rt::SharedObject::getLocal("vormo_Quindorra", rt::Null {}, false);
     // A record that could freeze the game is kept aside for the player, and the game starts afresh.
     if (auto field = unusableField(rt::deref(rt::deref(gamevars).data())))
-        gamevars->setAside(*field + ": out of the range a game can save");
+        gamevars->setAside(*field + " is out of the range a game can save");
     rt::DynamicObject& data = rt::deref(gamevars->data());
     // -1 counts as true, so only a missing (or zero) best score makes a fresh record.
     if (!data.getMember("maxScore").toBoolean()) {

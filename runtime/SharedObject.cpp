@@ -111,8 +111,8 @@ Value SharedObject::failedToFlush(const std::string& why)
     // A game saves at every turn: the same failure is said once, and again
     // only when its cause changes or a save has worked in between.
     if (why != lastFailure_)
-        std::fprintf(stderr, "quindorra: Error #2130: Unable to flush SharedObject. (%s: %s)\n", file_.c_str(),
-            why.c_str());
+        std::fprintf(stderr, "quindorra: Error #2130: Unable to flush SharedObject. (%s: %s)\n",
+            file_.c_str(), why.c_str());
     lastFailure_ = why;
     return Value();
 }
@@ -130,8 +130,9 @@ std::filesystem::path LocalStorage::defaultDirectory()
     if (home)
         return std::filesystem::path(home) / ".local/share/quindorra";
     std::filesystem::path here = std::filesystem::current_path() / "quindorra-data";
-    std::fprintf(stderr, "quindorra: no home folder (HOME and XDG_DATA_HOME are unset, and the user has none); "
-                         "the game saves in %s\n",
+    std::fprintf(stderr,
+        "quindorra: no home folder (HOME and XDG_DATA_HOME are unset, and the user has none); "
+        "the game saves in %s\n",
         here.c_str());
     return here;
 }
@@ -145,13 +146,14 @@ void SharedObject::setAside(const std::string& why)
         return;
     // Kept for the player to recover; the game starts afresh.
     if (auto aside = file::moveAside(file_)) {
-        std::fprintf(
-            stderr, "quindorra: shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(), aside->c_str());
+        std::fprintf(stderr, "quindorra: shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(),
+            aside->c_str());
         return;
     }
     std::string error = std::strerror(errno);
     readOnlyBecause_ = "a record that could not be used is in the way and could not be set aside";
-    std::fprintf(stderr, "quindorra: shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
+    std::fprintf(stderr,
+        "quindorra: shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
         file_.c_str(), why.c_str(), error.c_str());
 }
 
@@ -171,8 +173,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
             object->readOnlyBecause_
                 = "the record was written by a newer version of the game and is kept as it is";
             std::fprintf(stderr,
-                "quindorra: shared object %s was written by a newer version of the game (record version %llu); "
-                "this run starts afresh and saves nothing\n",
+                "quindorra: shared object %s was written by a newer version of the game "
+                "(record version %llu); this run starts afresh and saves nothing\n",
                 path.c_str(), static_cast<unsigned long long>(record.version));
         }
         for (auto& [key, value] : record.data)

@@ -61,9 +61,9 @@ void Window::handle(const SDL_WindowEvent& event)
         // back. Where the screen insists, the size stays and so does the
         // drawing's; no event comes for a size that does not change.
         if (event.data1 > largest_.wide || event.data2 > largest_.high)
-            SDL_SetWindowSize(window_, std::min(event.data1, largest_.wide), std::min(event.data2, largest_.high));
-    }
-    else if (event.event == SDL_WINDOWEVENT_EXPOSED)
+            SDL_SetWindowSize(
+                window_, std::min(event.data1, largest_.wide), std::min(event.data2, largest_.high));
+    } else if (event.event == SDL_WINDOWEVENT_EXPOSED)
         exposed_ = true;
 }
 

@@ -48,9 +48,8 @@ protected:
 
         auto keep = [&](std::string_view e) {
             return !e.starts_with("SDL_")
-                && std::none_of(unset.begin(), unset.end(), [&](const std::string& name) {
-                       return e.starts_with(name + "=");
-                   });
+                && std::none_of(unset.begin(), unset.end(),
+                    [&](const std::string& name) { return e.starts_with(name + "="); });
         };
         for (char** e = environ; *e; ++e)
             if (keep(*e))
@@ -158,8 +157,8 @@ TEST_F(SmokeTest, RefusesAMovieFileLargerThanAnyMovie)
 {
     fs::path bundle = dir_ / "bundle";
     fs::create_directories(bundle / "META-INF");
-    fs::copy_file(fs::path(QUINDORRA_BUNDLE) / "META-INF" / "application.xml",
-        bundle / "META-INF" / "application.xml");
+    fs::copy_file(
+        fs::path(QUINDORRA_BUNDLE) / "META-INF" / "application.xml", bundle / "META-INF" / "application.xml");
     fs::path huge = bundle / "quindorra.swf";
     const uint32_t size = uint32_t(2) << 30;
     std::string header = "FWS\x0b";

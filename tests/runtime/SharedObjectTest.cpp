@@ -253,8 +253,8 @@ TEST(SharedObject, AFlushWritesThroughASymbolicLink)
     fs::create_symlink(dir.path / "elsewhere" / "next.json", dir.path / "data" / "chain.json");
     fs::create_symlink("last.json", dir.path / "elsewhere" / "next.json");
     std::ofstream(dir.path / "elsewhere" / ".real.json.tmp-a1B2c3") << "partial";
-    fs::last_write_time(
-        dir.path / "elsewhere" / ".real.json.tmp-a1B2c3", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(dir.path / "elsewhere" / ".real.json.tmp-a1B2c3",
+        fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     for (const char* name : { "rec", "chain" }) {
         rt::LocalStorage storage(dir.path / "data");

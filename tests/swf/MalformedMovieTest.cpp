@@ -47,7 +47,8 @@ const Bytes kPlace1 = tag(26, { 0x02, 1, 0, 1, 0 });
 // A 2x2 bitmap whose zlib data is `stream`.
 Bytes bitmap(const Bytes& stream, uint8_t format = 5, uint16_t width = 2, uint16_t height = 2, uint8_t id = 1)
 {
-    Bytes body = { id, 0, format, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8) };
+    Bytes body
+        = { id, 0, format, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8) };
     return tag(36, concat(body, stream));
 }
 
@@ -205,7 +206,8 @@ TEST(MalformedMovie, BitmapsPastTheirSharedBudgetAreRefused)
     const Case cases[] = {
         { "within", movie({ twoByTwo, oneByTwo }), 24, nullptr },
         { "one byte short", movie({ twoByTwo, oneByTwo }), 23,
-            "DefineBitsLossless2 2: 1x2 pixels would take the movie's bitmaps past the 23 bytes they may have" },
+            "DefineBitsLossless2 2: 1x2 pixels would take the movie's bitmaps past the 23 bytes they may "
+            "have" },
         { "refused unread", movie({ twoByTwo, bomb }), 24,
             "DefineBitsLossless2 3: 4x2 pixels would take the movie's bitmaps past the 24 bytes" },
     };
