@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt {
@@ -89,6 +90,9 @@ Value SharedObject::flush(int)
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return failedToFlush(std::strerror(errno));
+    // The file replaced keeps its permissions: a link's target may be shared on purpose.
+    if (struct stat st { }; ::stat(target->c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) {

@@ -267,6 +267,9 @@ TEST(SharedObject, AFlushWritesThroughASymbolicLink)
         rt::LocalStorage again(dir.path / "data");
         EXPECT_TRUE(rt::strictEquals(again.open(name)->data()->getMember("Score"), 8)) << name;
     }
+    fs::permissions(dir.path / "elsewhere" / "real.json", fs::perms(0640));
+    rt::LocalStorage(dir.path / "data").open("rec")->flush(0);
+    EXPECT_EQ(fs::status(dir.path / "elsewhere" / "real.json").permissions(), fs::perms(0640));
     EXPECT_TRUE(fs::is_symlink(dir.path / "elsewhere" / "next.json"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "elsewhere" / "real.json")));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "elsewhere" / "last.json")));
