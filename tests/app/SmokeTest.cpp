@@ -82,6 +82,22 @@ protected:
 
     int run(std::vector<std::string> args) { return exitStatus(start(std::move(args))); }
 
+    // For a program that should end by itself: killed, and -1, if it has not within `limit`.
+    static int exitStatusWithin(pid_t pid, std::chrono::seconds limit)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     // The loading screen saves, so once the record is there the program is
     // past start-up and in its loop, where signals end it cleanly.
     bool waitForSave(std::chrono::seconds limit) const
@@ -142,7 +158,7 @@ TEST_F(SmokeTest, WithoutADisplayItSaysSoAndEnds)
         SCOPED_TRACE(c.said);
         pid_t pid = start({ "--data-dir", (dir_ / "data").string() }, c.env,
             { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" });
-        EXPECT_EQ(exitStatus(pid), 1);
+        EXPECT_EQ(exitStatusWithin(pid, std::chrono::seconds(30)), 1) << "ended by itself";
         std::string error = output("stderr");
         EXPECT_TRUE(error.starts_with("quindorra: no display")) << error;
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
