@@ -17,7 +17,9 @@
 #include "swf/Reader.h"
 #include "web/Engine.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <random>
 
@@ -48,6 +50,10 @@ void play(const CommandLine& line)
     // other and need nothing from each other: done at once, the game starts sooner.
     std::future<swf::Movie> reading = std::async(std::launch::async, swf::readMovieFile, bundle.movie);
     platform::SdlSession sdl;
+    // Nothing is lost by ending while the movie is read: a long read does not hold up a quit.
+    while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (sdl.quitRequested())
+            std::_Exit(0);
     swf::Movie movie = reading.get();
     rt::ClassRegistry registry;
     Quindorra_fla::registerGameClasses(registry);

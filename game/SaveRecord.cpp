@@ -31,6 +31,15 @@ bool wholeWithin(double x, double low, double high)
 // first length, so every save a game writes is kept.
 std::optional<std::string> unusableField(rt::DynamicObject& data)
 {
+    // The game only ever stores numbers there; a string of digits would pass
+    // the range rule below yet cost its length at every drawing of it.
+    for (const char* field : { save::kSequenceLength, save::kScore, save::kBestScore }) {
+        rt::Value v = data.getMember(field);
+        if (v.isString())
+            return std::string(field) + ", a string,";
+        if (v.isBoolean() || v.isObject())
+            return std::string(field) + ", no number,";
+    }
     auto stored = [&](const char* field) -> std::optional<double> {
         rt::Value v = data.getMember(field);
         if (v.isUndefined() || v.isNull())

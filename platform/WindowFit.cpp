@@ -1,6 +1,16 @@
 #include "platform/WindowFit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
+
+WindowSize largestWindow(double stageWidth, double stageHeight, double pixelsPerUnit)
+{
+    double perUnit = std::max(pixelsPerUnit, 1.0);
+    return { int(std::floor(stageWidth * kLargestStageScale / perUnit)),
+        int(std::floor(stageHeight * kLargestStageScale / perUnit)) };
+}
 
 WindowFit::WindowFit(
     double stageWidth, double stageHeight, int unitsWide, int unitsHigh, int pixelsWide, int pixelsHigh)

@@ -11,6 +11,21 @@
 
 namespace platform {
 
+// The stage is drawn straight into the window's own pixels, which live in the
+// game's memory and are as large as the window: 130 MB at 7680x4320, a
+// gigabyte at 16000x16000. So the window grows to this many times the stage
+// in each direction and no further (40 MB of pixels for the game's stage).
+inline constexpr double kLargestStageScale = 4;
+
+struct WindowSize {
+    int wide = 0, high = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The largest window, in window units, for a stage of this size on a screen
+// of `pixelsPerUnit` (1, or 2 on a HiDPI screen).
+WindowSize largestWindow(double stageWidth, double stageHeight, double pixelsPerUnit);
+
 class WindowFit {
 public:
     // The window's size in its units and in pixels.

@@ -2,12 +2,17 @@
 
 #include "swf/Utf8.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace render {
 
 namespace {
 
 // Text sits this far inside the field's bounds on every side.
 constexpr double kGutter = 2;
+// Pixels: no character of a legible text advances less.
+constexpr double kNarrowestGlyph = 0.25;
 
 struct Measured {
     char32_t code;
@@ -88,27 +93,35 @@ TextLayout layoutText(const swf::DefineEditText& field, const std::string& text,
     const double left = field.bounds.xMin * px + kGutter + format.leftMargin * px;
     const double right = field.bounds.xMax * px - kGutter - format.rightMargin * px;
 
-    std::vector<std::u32string> paragraphs(1);
-    std::u32string chars = swf::decodeUtf8(text);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\r' || chars[i] == U'\n') {
-            if (chars[i] == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n')
-                ++i;
-            paragraphs.emplace_back();
-        } else {
-            paragraphs.back() += chars[i];
-        }
-    }
-    if (paragraphs.size() > 1 && paragraphs.back().empty())
-        paragraphs.pop_back();
-
+    // Only what can fall inside the box is laid out, so a text far longer than
+    // its field costs no more than one that fills it: lines from the bottom
+    // of the box on, and in each paragraph the characters beyond those that
+    // could fill its visible lines (no glyph is narrower than kNarrowestGlyph).
+    const double bottom = field.bounds.yMax * px;
+    const size_t perLine = size_t(std::max(0.0, right - left) / kNarrowestGlyph) + 1;
     double baseline = field.bounds.yMin * px + kGutter + ascent;
-    for (const auto& paragraph : paragraphs) {
+    std::string_view rest = text;
+    do {
+        size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+        size_t visibleLines = field.wordWrap ? size_t(std::max(0.0, bottom - baseline) / lineHeight) + 2 : 1;
+        size_t most = perLine * visibleLines;
+        // Every character takes at most four bytes.
+        std::u32string paragraph = swf::decodeUtf8(rest.substr(0, std::min(end, most * 4)));
+        if (paragraph.size() > most)
+            paragraph.resize(most);
+        rest.remove_prefix(end);
+        if (rest.starts_with("\r\n"))
+            rest.remove_prefix(2);
+        else if (!rest.empty())
+            rest.remove_prefix(1);
+
         double indent = format.indent * px;
         std::vector<std::vector<Measured>> lines { measure(paragraph, layout.fontSize, font, fallback) };
         if (field.wordWrap)
             lines = wrap(lines.front(), right - left - indent);
         for (const auto& run : lines) {
+            if (baseline - ascent > bottom)
+                break;
             double start = left + indent;
             double free = right - start - width(run);
             if (format.align == swf::TextAlign::Right)
@@ -124,7 +137,7 @@ TextLayout layoutText(const swf::DefineEditText& field, const std::string& text,
             baseline += lineHeight;
             indent = 0;
         }
-    }
+    } while (!rest.empty() && baseline - ascent <= bottom); // a final break adds no line
     return layout;
 }
 

@@ -3,7 +3,9 @@
 // Lays a text field's plain text out in its bounds: lines split at '\r' or
 // '\n' (a final break adds no line), word wrap at spaces when the field
 // wraps, each line aligned within the bounds less the 2 px gutter and the
-// margins. Characters the field's font lacks take the fallback face.
+// margins. Characters the field's font lacks take the fallback face. Lines
+// below the box and characters beyond what its lines could show are left
+// out, so the cost follows the box, not the length of the text.
 
 #include "render/EmbeddedFont.h"
 #include "render/FallbackFace.h"

@@ -40,7 +40,7 @@ Player::Player(const swf::Movie& movie, const ClassRegistry& registry, Host host
     : library_(movie)
     , host_(std::move(host))
     , audio_(host_.audio ? host_.audio : &silence_)
-    , storage_(host_.dataDirectory)
+    , storage_(host_.dataDirectory ? *host_.dataDirectory : LocalStorage::defaultDirectory())
     , random_(host_.randomSeed)
     , timelines_(library_, registry)
     , stage_(make<Stage>(movie.header.frameSize.xMax / double(swf::kTwipsPerPixel),

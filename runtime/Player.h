@@ -32,7 +32,7 @@ struct Host {
     host::AudioSink* audio = nullptr; // null: silent
     host::UrlOpener* urlOpener = nullptr; // null: addresses are dropped
     host::WebEngine* webEngine = nullptr; // null: web pages never load
-    std::filesystem::path dataDirectory = LocalStorage::defaultDirectory();
+    std::optional<std::filesystem::path> dataDirectory; // none: LocalStorage::defaultDirectory()
     uint64_t randomSeed = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt {
@@ -17,11 +19,6 @@ namespace rt {
 namespace {
 
 namespace file = sharedobjectfile;
-
-void reportFlushFailure(const std::filesystem::path& file, const std::string& why)
-{
-    std::fprintf(stderr, "Error #2130: Unable to flush SharedObject. (%s: %s)\n", file.c_str(), why.c_str());
-}
 
 bool writeAll(const FlushCalls& calls, int fd, const std::string& bytes)
 {
@@ -78,44 +75,71 @@ SharedObject::SharedObject(std::filesystem::path file, FlushCalls calls)
 
 Value SharedObject::flush(int)
 {
-    if (!readOnlyBecause_.empty()) {
-        reportFlushFailure(file_, readOnlyBecause_);
-        return Value();
-    }
+    if (!readOnlyBecause_.empty())
+        return failedToFlush(readOnlyBecause_);
     std::string bytes = file::encode(data_->properties());
 
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string temp = file_.string() + ".XXXXXX";
+    if (ec)
+        return failedToFlush("cannot create " + file_.parent_path().string() + ": " + ec.message());
+    // A save that is a symbolic link stays one: the record goes where it leads.
+    std::optional<std::filesystem::path> target = file::linkTarget(file_);
+    if (!target)
+        return failedToFlush(std::strerror(errno));
+    std::string temp = file::temporaryPattern(*target);
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        reportFlushFailure(file_, std::strerror(errno));
-        return Value();
-    }
+    if (fd < 0)
+        return failedToFlush(std::strerror(errno));
+    // The file replaced keeps its permissions: a link's target may be shared on purpose.
+    if (struct stat st { }; ::stat(target->c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
     bool ok = writeAll(calls_, fd, bytes) && calls_.fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || calls_.rename(temp.c_str(), file_.c_str()) != 0) {
+    if (!ok || calls_.rename(temp.c_str(), target->c_str()) != 0) {
         std::string why = std::strerror(errno);
         ::unlink(temp.c_str());
-        reportFlushFailure(file_, why);
-        return Value();
+        return failedToFlush(why);
     }
     // Make the rename itself durable.
-    int dir = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ::open(target->parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         calls_.fsync(dir);
         ::close(dir);
     }
+    lastFailure_.clear();
     return "flushed";
+}
+
+Value SharedObject::failedToFlush(const std::string& why)
+{
+    // A game saves at every turn: the same failure is said once, and again
+    // only when its cause changes or a save has worked in between.
+    if (why != lastFailure_)
+        std::fprintf(stderr, "quindorra: Error #2130: Unable to flush SharedObject. (%s: %s)\n",
+            file_.c_str(), why.c_str());
+    lastFailure_ = why;
+    return Value();
 }
 
 std::filesystem::path LocalStorage::defaultDirectory()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / "quindorra";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        // A session started without a login environment (a service, `env -i`) still has a user.
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir && *user->pw_dir == '/' ? user->pw_dir : nullptr;
+    }
+    if (home)
         return std::filesystem::path(home) / ".local/share/quindorra";
-    return std::filesystem::current_path() / "quindorra-data";
+    std::filesystem::path here = std::filesystem::current_path() / "quindorra-data";
+    std::fprintf(stderr,
+        "quindorra: no home folder (HOME and XDG_DATA_HOME are unset, and the user has none); "
+        "the game saves in %s\n",
+        here.c_str());
+    return here;
 }
 
 void SharedObject::setAside(const std::string& why)
@@ -127,13 +151,14 @@ void SharedObject::setAside(const std::string& why)
         return;
     // Kept for the player to recover; the game starts afresh.
     if (auto aside = file::moveAside(file_)) {
-        std::fprintf(
-            stderr, "Shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(), aside->c_str());
+        std::fprintf(stderr, "quindorra: shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(),
+            aside->c_str());
         return;
     }
     std::string error = std::strerror(errno);
     readOnlyBecause_ = "a record that could not be used is in the way and could not be set aside";
-    std::fprintf(stderr, "Shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
+    std::fprintf(stderr,
+        "quindorra: shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
         file_.c_str(), why.c_str(), error.c_str());
 }
 
@@ -145,7 +170,7 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
         return it->second;
 
     std::filesystem::path path = directory_ / (name + ".json");
-    file::removeStaleTemporaries(path);
+    file::removeStaleTemporaries(file::linkTarget(path).value_or(path));
     auto object = make<SharedObject>(path, calls_);
     try {
         file::Record record = file::read(path);
@@ -153,8 +178,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
             object->readOnlyBecause_
                 = "the record was written by a newer version of the game and is kept as it is";
             std::fprintf(stderr,
-                "Shared object %s was written by a newer version of the game (record version %llu); "
-                "this run starts afresh and saves nothing\n",
+                "quindorra: shared object %s was written by a newer version of the game "
+                "(record version %llu); this run starts afresh and saves nothing\n",
                 path.c_str(), static_cast<unsigned long long>(record.version));
         }
         for (auto& [key, value] : record.data)

@@ -42,11 +42,14 @@ public:
 
     // Writes the whole of `data`. Returns "flushed". When the storage cannot
     // be written, the previous file stays as it was, `data` keeps its values
-    // and error 2130 is reported on standard error; the result is then
-    // undefined and the running script goes on, so a full or read-only disk
-    // cannot freeze the game. The next flush writes everything again.
+    // and error 2130 is reported on standard error (once for a cause that
+    // stays the same from flush to flush); the result is then undefined and
+    // the running script goes on, so a full or read-only disk cannot freeze
+    // the game. The next flush writes everything again.
     // A record written by a newer version of the game is never written over:
-    // every flush of such an object reports error 2130.
+    // no flush of such an object writes.
+    // When the file is a symbolic link, the link stays and the file it leads
+    // to is replaced, atomically, in its own folder.
     Value flush(int minDiskSpace = 0);
 
     // For a record its owner cannot use: the file is moved aside as an
@@ -58,8 +61,11 @@ private:
     friend class LocalStorage;
     std::filesystem::path file_;
     FlushCalls calls_;
+    Value failedToFlush(const std::string& why);
+
     // Why flush may not write the file; empty while it may.
     std::string readOnlyBecause_;
+    std::string lastFailure_; // the cause of the last flush that failed; empty after one that worked
     Ref<DynamicObject> data_ = make<DynamicObject>();
 };
 
@@ -75,7 +81,10 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
     Ref<SharedObject> open(const std::string& name);
 
-    // Where the game keeps its records: $XDG_DATA_HOME/quindorra, or ~/.local/share/quindorra.
+    // Where the game keeps its records: $XDG_DATA_HOME/quindorra, or
+    // ~/.local/share/quindorra with the home folder from $HOME or else the
+    // user database; failing both, ./quindorra-data, which it says on
+    // standard error.
     static std::filesystem::path defaultDirectory();
 
 private:

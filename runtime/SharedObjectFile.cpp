@@ -98,9 +98,18 @@ nlohmann::json parse(const std::string& text)
     });
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+// The most links followed from a record's name, as the kernel does for a path.
+constexpr int kMaxLinks = 40;
+
+std::string temporaryPrefix(const fs::path& file)
+{
+    return "." + file.filename().string() + kTemporaryMark;
+}
+
 bool isTemporaryOf(const std::string& name, const std::string& prefix)
 {
-    // mkstemp's six letters and digits after the record's own name and a dot.
+    // mkstemp's six letters and digits after the prefix.
     if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
         return false;
     for (size_t k = prefix.size(); k < name.size(); ++k) {
@@ -168,9 +177,14 @@ std::optional<fs::path> moveAside(const fs::path& file)
     return std::nullopt;
 }
 
+std::string temporaryPattern(const fs::path& file)
+{
+    return (file.parent_path() / (temporaryPrefix(file) + "XXXXXX")).string();
+}
+
 void removeStaleTemporaries(const fs::path& file)
 {
-    std::string prefix = file.filename().string() + ".";
+    std::string prefix = temporaryPrefix(file);
     time_t now = std::time(nullptr);
     std::error_code ec;
     for (auto it = fs::directory_iterator(file.parent_path(), ec); !ec && it != fs::directory_iterator();
@@ -182,6 +196,25 @@ void removeStaleTemporaries(const fs::path& file)
             continue;
         ::unlink(path.c_str());
     }
+}
+
+std::optional<fs::path> linkTarget(const fs::path& file)
+{
+    fs::path path = file;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st { };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path; // a file, or nothing yet: a flush makes it
+        std::error_code ec;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec) {
+            errno = ec.value();
+            return std::nullopt;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
 }
 
 } // namespace rt::sharedobjectfile

@@ -41,8 +41,19 @@ std::string encode(const std::map<std::string, Value, std::less<>>& properties);
 // new name, or nothing (errno set) when the file could not be moved.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
-// Removes the temporary files of `file`'s own pattern (`<file>.XXXXXX`) that
-// a flush killed before its rename left behind.
+// The name pattern, for mkstemp, of the temporary file a flush writes before
+// renaming it over `file`: hidden, beside it, `.<name>.tmp-XXXXXX`, so that
+// no file of the player's is taken for one.
+std::string temporaryPattern(const std::filesystem::path& file);
+
+// Removes the temporary files of `file`'s own pattern that a flush killed
+// before its rename left behind. Nothing else is touched.
 void removeStaleTemporaries(const std::filesystem::path& file);
+
+// The file a flush replaces: `file` itself, or, when it is a symbolic link,
+// the file its links lead to (which need not exist yet), so that the link
+// stays and its target gets the record. Nothing when the links go round in
+// a loop or cannot be read (errno set).
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& file);
 
 } // namespace rt::sharedobjectfile

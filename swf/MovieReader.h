@@ -9,6 +9,7 @@
 #include "swf/BitReader.h"
 #include "swf/DepthTracker.h"
 #include "swf/Movie.h"
+#include "swf/Reader.h"
 
 #include <map>
 #include <optional>
@@ -27,8 +28,10 @@ struct TagHeader {
 
 class MovieReader {
 public:
-    explicit MovieReader(std::span<const uint8_t> file)
+    // `bitmapBudget`: the bytes of pixels all the movie's bitmaps may take together.
+    explicit MovieReader(std::span<const uint8_t> file, size_t bitmapBudget = kMaxBitmapBytes)
         : file_(file)
+        , bitmapBudget_(bitmapBudget)
     {
     }
 
@@ -62,6 +65,8 @@ private:
     SoundStreamHead readSoundStreamHead(BitReader& r, int version);
 
     std::span<const uint8_t> file_;
+    const size_t bitmapBudget_;
+    size_t bitmapBytes_ = 0; // taken by the bitmaps read so far
     std::map<uint16_t, CharacterKind> characters_;
     std::set<uint16_t> bitmaps_;
     std::map<uint16_t, size_t> fontGlyphs_;

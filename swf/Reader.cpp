@@ -7,11 +7,14 @@ namespace swf {
 
 namespace {
 
-// The file's bytes, read at once. The header's length is checked first, so a
-// file much larger than its movie costs nothing to refuse.
+// The file's bytes, read at once. The file's size and the header's length
+// are checked first, so a file much larger than a movie costs nothing to refuse.
 std::string readMovieBytes(const std::filesystem::path& path)
 {
     RegularFile file(path);
+    if (file.size() > kMaxMovieBytes)
+        throw ParseError("the file has " + std::to_string(file.size()) + " bytes, more than the "
+            + std::to_string(kMaxMovieBytes) + " a movie may have");
     std::string header = file.read(0, 8);
     if (header.size() < 8 || !header.starts_with("FWS"))
         return header; // the reader says what is wrong from these bytes alone

@@ -17,9 +17,20 @@
 
 namespace swf {
 
+// A movie file larger than this is refused unread: the game's own is under
+// half a megabyte. Read, one this size holds its bytes and a model several
+// times larger, and takes a tenth of a second to read when it is all shapes.
+inline constexpr size_t kMaxMovieBytes = 4 << 20;
+// The decoded bitmaps of one movie share this many bytes of pixels: the
+// game's own need two megabytes. A bitmap that would go past it is refused
+// before it is inflated, so a few kilobytes of zlib data cannot take
+// gigabytes of memory and seconds of inflating.
+inline constexpr size_t kMaxBitmapBytes = 32 << 20;
+
 Movie readMovie(std::span<const uint8_t> bytes);
 
-// Reads a whole file; a file that cannot be opened is a ParseError too.
+// Reads a whole file; a file that cannot be opened, or one larger than
+// kMaxMovieBytes, is a ParseError too.
 Movie readMovieFile(const std::filesystem::path& path);
 
 } // namespace swf

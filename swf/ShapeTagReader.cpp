@@ -44,6 +44,11 @@ DefineBitsLossless MovieReader::readDefineBitsLossless2(BitReader& r)
     if (pixels * 4 > stream.size() * kMaxInflateRatio)
         r.fail(std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height)
             + " pixels cannot come from " + std::to_string(stream.size()) + " bytes of zlib data");
+    if (pixels * 4 > bitmapBudget_ - bitmapBytes_)
+        r.fail(std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height)
+            + " pixels would take the movie's bitmaps past the " + std::to_string(bitmapBudget_)
+            + " bytes they may have");
+    bitmapBytes_ += pixels * 4;
     // Inflated straight into the pixels, which the renderer then draws from:
     // the file's big-endian words become native ones in place.
     bitmap.argb.resize(pixels);

@@ -1,6 +1,6 @@
 #include "platform/sdl/AudioOutput.h"
 
-#include "platform/AudioDemand.h"
+#include "platform/AudioDeviceTracker.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 constexpr int kBufferFrames = 512;
-// How often the device thread looks whether the last voices have ended.
-constexpr std::chrono::milliseconds kQuietCheck(50);
 } // namespace
 
 AudioOutput::AudioOutput(audio::Mixer& mixer)
@@ -74,48 +72,39 @@ void AudioOutput::run()
 {
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
-    Clock::time_point lastBusy = Clock::now();
-    bool wasBusy = false;
+    AudioDeviceTracker tracker(Clock::now());
     for (;;) {
         uint64_t seen = changes_;
         bool sounding = open_ && mixer_.activeVoices() > 0;
-        bool busy = sounding || (expected_ && !atRest_);
-        Clock::time_point now = Clock::now();
-        // The thread sleeps through a busy stretch: its end is this pass.
-        if (busy || wasBusy)
-            lastBusy = now;
-        wasBusy = busy;
-        AudioDemand demand { expected_, atRest_, sounding,
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - lastBusy) };
-        // A failed open is not tried again: finding no card can take seconds,
-        // and quitting would wait for it.
-        bool wanted = !quitting_ && !unavailable_ && demand.wantsDevice();
+        AudioDeviceTracker::Decision decision
+            = tracker.decide(Clock::now(), { expected_, atRest_, sounding, device_ != 0 });
+        bool wanted = !quitting_ && decision.wantsDevice;
         if (wanted != (device_ != 0)) {
             lock.unlock();
-            wanted ? open() : close();
+            if (!wanted)
+                close();
+            else if (open())
+                tracker.opened(Clock::now());
+            else
+                tracker.failedToOpen(Clock::now());
             lock.lock();
             continue;
         }
         if (quitting_)
             break;
         auto again = [&] { return quitting_ || changes_ != seen; };
-        if (device_ != 0 && sounding)
-            changed_.wait_for(lock, kQuietCheck, again); // to see the last voice end
-        else if (device_ != 0 && (atRest_ || !expected_))
-            changed_.wait_for(lock, AudioDemand::kRestGrace - demand.quietFor, again);
+        if (decision.wakeAt)
+            changed_.wait_until(lock, *decision.wakeAt, again);
         else
             changed_.wait(lock, again);
     }
 }
 
-void AudioOutput::open()
+bool AudioOutput::open()
 {
-    if (device_ != 0)
-        return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        unavailable_.store(true, std::memory_order_release);
-        std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
-        return;
+        failed();
+        return false;
     }
     SDL_AudioSpec wanted {};
     wanted.freq = audio::kSampleRate;
@@ -128,14 +117,26 @@ void AudioOutput::open()
     // the callback always gets what the mixer makes.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        unavailable_.store(true, std::memory_order_release);
-        std::fprintf(stderr, "quindorra: no sound: %s\n", SDL_GetError());
+        failed();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     SDL_PauseAudioDevice(device, 0);
     device_ = device;
+    lastError_.clear();
+    unavailable_.store(false, std::memory_order_release);
     open_.store(true, std::memory_order_release);
+    return true;
+}
+
+void AudioOutput::failed()
+{
+    unavailable_.store(true, std::memory_order_release);
+    // Said once, and again only when the cause changes or the card has worked in between.
+    std::string error = SDL_GetError();
+    if (error != lastError_)
+        std::fprintf(stderr, "quindorra: no sound: %s\n", error.c_str());
+    lastError_ = error;
 }
 
 void AudioOutput::close()

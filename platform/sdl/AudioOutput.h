@@ -14,9 +14,10 @@
 // Finding a sound card can take a tenth of a second (more when there is
 // none and every driver is tried), so the device is opened and closed on a
 // thread of its own. A play that comes while it is closed or opening waits
-// in the mixer and sounds from the device's first buffer. If no device
-// opens, it is not tried again and plays are dropped: no audio device is not
-// an error, the game just plays silently.
+// in the mixer and sounds from the device's first buffer. While no device
+// opens, plays are dropped and the device is tried again later, the next
+// time it is wanted (AudioDeviceTracker): no audio device is not an error,
+// the game just plays silently until one opens.
 
 #include "audio/Mixer.h"
 #include "runtime/host/AudioSink.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -48,19 +50,21 @@ private:
     // The device thread: opens and closes the device as wanted.
     void run();
     void changed(); // under mutex_
-    void open();
+    bool open(); // false when no device opened
+    void failed(); // says why, once per cause
     void close();
     static void fill(void* mixer, Uint8* stream, int bytes);
 
     audio::Mixer& mixer_;
     std::atomic<bool> open_ = false;
-    std::atomic<bool> unavailable_ = false; // no device could be opened: the game plays silently
+    std::atomic<bool> unavailable_ = false; // the last open failed: the game plays silently
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_.
     bool expected_ = false, atRest_ = false, quitting_ = false;
     uint64_t changes_ = 0;
     SDL_AudioDeviceID device_ = 0; // the device thread's
+    std::string lastError_; // the device thread's: the failure last reported
     std::thread thread_; // last: starts once everything above stands
 };
 

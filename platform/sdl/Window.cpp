@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlError.h"
 #include "render/Image.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ Window::Window(const std::string& title, int width, int height, double stageWidt
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    int unitsWide = 0, unitsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window_, &unitsWide, &unitsHigh);
+    SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
+    largest_ = largestWindow(stageWidth, stageHeight, unitsWide > 0 ? double(pixelsWide) / unitsWide : 1);
+    SDL_SetWindowMaximumSize(window_, largest_.wide, largest_.high);
 }
 
 Window::~Window()
@@ -48,9 +54,16 @@ Window::~Window()
 
 void Window::handle(const SDL_WindowEvent& event)
 {
-    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         damaged_ = true;
-    else if (event.event == SDL_WINDOWEVENT_EXPOSED)
+        // Sized past the largest by something that ignores the window's
+        // limits (no window manager, or one that does not heed them): asked
+        // back. Where the screen insists, the size stays and so does the
+        // drawing's; no event comes for a size that does not change.
+        if (event.data1 > largest_.wide || event.data2 > largest_.high)
+            SDL_SetWindowSize(
+                window_, std::min(event.data1, largest_.wide), std::min(event.data2, largest_.high));
+    } else if (event.event == SDL_WINDOWEVENT_EXPOSED)
         exposed_ = true;
 }
 

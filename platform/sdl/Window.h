@@ -1,7 +1,8 @@
 #pragma once
 
-// The game's window: resizable, HiDPI-aware, showing the stage scaled to fit
-// with its aspect kept (the bars beside it in the stage's colour). Cairo
+// The game's window: resizable up to kLargestStageScale times the stage,
+// HiDPI-aware, showing the stage scaled to fit with its aspect kept (the bars
+// beside it in the stage's colour). Cairo
 // draws straight into the window's own pixel surface, and only the parts
 // the renderer reports changed (all of it when the surface lost its
 // picture); only those parts are sent to the screen. An expose without
@@ -43,6 +44,7 @@ private:
 
     SDL_Window* window_;
     double stageWidth_, stageHeight_;
+    WindowSize largest_; // window units
     SDL_Surface* surface_ = nullptr; // the window surface last drawn into
     int drawnWidth_ = 0, drawnHeight_ = 0; // its size in pixels
     bool damaged_ = true; // the surface does not hold the picture

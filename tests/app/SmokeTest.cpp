@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -33,8 +34,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Starts the program with these arguments, its output going to files.
-    pid_t start(std::vector<std::string> args)
+    // Starts the program with these arguments and SDL settings, in the
+    // test's environment less SDL's and less `unset`, its output going to files.
+    pid_t start(std::vector<std::string> args,
+        std::vector<std::string> env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" },
+        const std::vector<std::string>& unset = {})
     {
         args.insert(args.begin(), QUINDORRA_PROGRAM);
         std::vector<char*> argv;
@@ -42,9 +46,13 @@ protected:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        std::vector<std::string> env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
+        auto keep = [&](std::string_view e) {
+            return !e.starts_with("SDL_")
+                && std::none_of(unset.begin(), unset.end(),
+                    [&](const std::string& name) { return e.starts_with(name + "="); });
+        };
         for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("SDL_"))
+            if (keep(*e))
                 env.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : env)
@@ -73,6 +81,22 @@ protected:
     }
 
     int run(std::vector<std::string> args) { return exitStatus(start(std::move(args))); }
+
+    // For a program that should end by itself: killed, and -1, if it has not within `limit`.
+    static int exitStatusWithin(pid_t pid, std::chrono::seconds limit)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
 
     // The loading screen saves, so once the record is there the program is
     // past start-up and in its loop, where signals end it cleanly.
@@ -115,6 +139,53 @@ TEST_F(SmokeTest, FindsTheBundleGivenOnTheCommandLine)
     EXPECT_TRUE(waitForSave(std::chrono::seconds(20))) << output("stderr");
     ::kill(pid, SIGINT);
     EXPECT_EQ(exitStatus(pid), 0) << output("stderr");
+}
+
+// Without a display SDL would fall back on a driver that draws nowhere, and
+// the game would run unseen for ever: the program says so and ends.
+TEST_F(SmokeTest, WithoutADisplayItSaysSoAndEnds)
+{
+    struct Case {
+        std::vector<std::string> env;
+        const char* said;
+    };
+    const Case cases[] = {
+        { { "SDL_AUDIODRIVER=dummy" }, "DISPLAY and WAYLAND_DISPLAY are unset" },
+        { { "SDL_AUDIODRIVER=dummy", "DISPLAY=:987", "XDG_RUNTIME_DIR=" + dir_.string() },
+            "DISPLAY=:987, WAYLAND_DISPLAY=" }, // no server there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        pid_t pid = start({ "--data-dir", (dir_ / "data").string() }, c.env,
+            { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" });
+        EXPECT_EQ(exitStatusWithin(pid, std::chrono::seconds(30)), 1) << "ended by itself";
+        std::string error = output("stderr");
+        EXPECT_TRUE(error.starts_with("quindorra: no display")) << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "vormo_Quindorra.json"));
+    }
+}
+
+// A movie file far larger than any movie, its header saying just that size
+// (sparse, so quick to make), is refused in one line before it is read.
+TEST_F(SmokeTest, RefusesAMovieFileLargerThanAnyMovie)
+{
+    fs::path bundle = dir_ / "bundle";
+    fs::create_directories(bundle / "META-INF");
+    fs::copy_file(
+        fs::path(QUINDORRA_BUNDLE) / "META-INF" / "application.xml", bundle / "META-INF" / "application.xml");
+    fs::path huge = bundle / "quindorra.swf";
+    const uint32_t size = uint32_t(2) << 30;
+    std::string header = "FWS\x0b";
+    for (int shift = 0; shift < 32; shift += 8)
+        header += char(size >> shift & 0xff);
+    std::ofstream(huge) << header;
+    fs::resize_file(huge, size);
+    EXPECT_EQ(run({ "--data-dir", (dir_ / "data").string(), bundle.string() }), 1);
+    std::string error = output("stderr");
+    EXPECT_NE(error.find("more than the 4194304 a movie may have"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
 TEST_F(SmokeTest, AnswersHelpAndVersionAndExplainsErrorsInOneLine)

@@ -45,7 +45,7 @@ TEST(MainMenu, BestScoreShowsAsDigitsOnlyAboveZero)
         std::string shown;
     };
     for (const Case& c : { Case { 12, "12" }, Case { 12.0, "12" }, Case { -1, "Нет" }, Case { 1, "1" },
-             Case { "7", "7" }, Case { rt::Null {}, "Нет" } }) {
+             Case { "7", "Нет" } /* no game saves a string: set aside */, Case { rt::Null {}, "Нет" } }) {
         DataDirectory data;
         data.save({ { "maxScore", c.stored }, { "Score", 0 } });
         GameRun run(data);

@@ -59,6 +59,11 @@ TEST(SaveRecord, ANumberNoGameCanSaveSetsTheRecordAsideAndTheGameStartsAfresh)
              Stored { "maxScore not whole", 7.5, 0, {} },
              Stored { "maxScore infinite", HUGE_VAL, 0, {} },
              Stored { "maxScore above 5,000,050,000", 5000050001.0, 0, {} },
+             Stored { "maxScore a string of digits", "0" + std::string(100'000, '0') + "1", 0, {} },
+             Stored { "maxScore a short string", "7", 0, {} },
+             Stored { "maxScore true", true, 0, {} },
+             Stored { "Score a string", 9, "3", 4 },
+             Stored { "Faza false", 9, 0, false },
          }) {
         SCOPED_TRACE(s.name);
         DataDirectory data;
@@ -95,7 +100,6 @@ TEST(SaveRecord, EveryRecordARealGameWritesIsKept)
              Stored { "the highest best score", 5000050000.0, 0, {} },
              Stored { "the longest Sequence", pointsThere, pointsThere, longest },
              Stored { "best of zero, read as a fresh record", 0, 4, 7 },
-             Stored { "best score as a string", "7", 0, {} },
              Stored { "null best score", rt::Null {}, 0, {} },
          }) {
         SCOPED_TRACE(s.name);
@@ -138,7 +142,8 @@ TEST(SaveRecord, ContinueAfterAnUnusableSaveStartsAfresh)
 }
 
 // A save that cannot be written (here the data folder has become a file)
-// is reported at each write, and the game plays on as if it had been saved.
+// is reported, once while its cause stays the same, and the game plays on
+// as if it had been saved.
 TEST(SaveRecord, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn)
 {
     DataDirectory data;
@@ -164,7 +169,7 @@ TEST(SaveRecord, ASaveThatCannotBeWrittenIsReportedAndTheGamePlaysOn)
     size_t reports = 0;
     for (size_t at = err.find(report); at != std::string::npos; at = err.find(report, at + 1))
         ++reports;
-    EXPECT_EQ(reports, 3u) << err;
+    EXPECT_EQ(reports, 1u) << "three saves failed alike: said once\n" << err;
     EXPECT_EQ(fs::file_size(data.path()), 12u) << "the file in the folder's place is left alone";
 }
 

@@ -46,3 +46,30 @@ TEST(WindowFit, MouseAndTouchPointsLandOnTheStageThroughBarsAndPixelDensity)
 }
 
 } // namespace
+
+namespace {
+
+// The window's own pixels are the drawing surface: the window stops at four
+// stages in each direction, in pixels whatever the screen's density.
+TEST(WindowFit, TheWindowGrowsToFourStagesAndNoFurther)
+{
+    struct Case {
+        double stageWidth, stageHeight, pixelsPerUnit;
+        platform::WindowSize largest; // window units
+    };
+    const Case cases[] = {
+        { 960, 640, 1, { 3840, 2560 } },
+        { 960, 640, 2, { 1920, 1280 } }, // HiDPI: the same 3840 by 2560 pixels
+        { 960, 640, 1.5, { 2560, 1706 } },
+        { 960, 640, 0, { 3840, 2560 } }, // a window not shown yet reports no pixels
+        { 550, 400, 1, { 2200, 1600 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixelsPerUnit) + " pixels a unit");
+        EXPECT_EQ(platform::largestWindow(c.stageWidth, c.stageHeight, c.pixelsPerUnit), c.largest);
+    }
+    auto [wide, high] = platform::largestWindow(960, 640, 1);
+    EXPECT_LT(double(wide) * high * 4, 50e6) << "bytes of the window's pixels at its largest";
+}
+
+} // namespace

@@ -39,6 +39,48 @@ TEST_F(LayoutFixture, LineBreaksMakeLinesButAFinalBreakDoesNot)
     }
 }
 
+// A text far longer than its field (a score of a million digits) is laid out
+// only as far as the box could show it: the lines down to its bottom, each
+// no longer than its width could hold, the same as the text's beginning.
+TEST_F(LayoutFixture, OnlyWhatFitsInTheBoxIsLaidOut)
+{
+    std::string repeated;
+    auto times = [&](const std::string& part, size_t n) {
+        repeated.clear();
+        for (size_t i = 0; i < n; ++i)
+            repeated += part;
+        return repeated;
+    };
+    struct Case {
+        std::string text;
+        bool wordWrap;
+        size_t lines;
+    };
+    const Case cases[] = {
+        { std::string(1'000'000, 'A'), false, 1 },
+        { times("A ", 500'000), true, 5 }, // the fifth line starts inside the 100 px box
+        { times("A\n", 500'000), false, 5 },
+        { times("A\r\n", 500'000), true, 5 },
+        { std::string(1'000'000, '\n') + "A", false, 5 },
+    };
+    for (const Case& c : cases) {
+        TextLayout l = layout(c.text, 200, c.wordWrap);
+        EXPECT_EQ(l.lines.size(), c.lines) << c.text.substr(0, 4);
+        size_t glyphs = 0;
+        for (const TextLine& line : l.lines)
+            glyphs += line.glyphs.size();
+        EXPECT_LE(glyphs, 5u * 1000) << c.text.substr(0, 4);
+        TextLayout beginning = layout(c.text.substr(0, 100), 200, c.wordWrap);
+        for (size_t i = 0; i < std::min(l.lines.size(), beginning.lines.size()); ++i) {
+            EXPECT_EQ(l.lines[i].baseline, beginning.lines[i].baseline);
+            ASSERT_EQ(l.lines[i].glyphs.empty(), beginning.lines[i].glyphs.empty());
+            if (!l.lines[i].glyphs.empty()) {
+                EXPECT_EQ(l.lines[i].glyphs[0].x, beginning.lines[i].glyphs[0].x);
+            }
+        }
+    }
+}
+
 TEST_F(LayoutFixture, WordWrapBreaksAtSpacesWithinTheWidth)
 {
     // 100 px free between the gutters: "AA AA" (90 px) fits, a third word does not.

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
 #include <random>
 #include <set>
 #include <sys/resource.h>
@@ -216,39 +218,107 @@ TEST(SharedObject, ARecordOfANewerVersionIsKeptAsItIs)
     EXPECT_TRUE(so->flush(0).isUndefined());
     std::string flushed = testing::internal::GetCapturedStderr();
     EXPECT_NE(flushed.find("Error #2130: Unable to flush SharedObject."), std::string::npos) << flushed;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(so->flush(0).isUndefined());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
     so->setAside("not for this version");
     EXPECT_EQ(readFile(file), newer);
     EXPECT_TRUE(setAside(dir.path).empty());
 }
 
 // A flush killed before its rename leaves its temporary file: opening the
-// record removes those of its own pattern that no running flush can own.
-TEST(SharedObject, OpeningRemovesStaleTemporaryFilesOfItsOwnPattern)
+// record removes those of its own hidden pattern that no running flush can
+// own, and nothing else, whatever its name looks like.
+TEST(SharedObject, OpeningRemovesStaleTemporaryFilesOfItsOwnPatternOnly)
+{
+    struct File {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const File files[] = {
+        { ".vormo_Quindorra.json.tmp-a1B2c3", true, true },
+        { ".vormo_Quindorra.json.tmp-ZZZZZZ", true, true },
+        { ".vormo_Quindorra.json.tmp-Fresh1", false, false }, // may be a flush going on in a second window
+        { ".vormo_Quindorra.json.tmp-a1B2c", true, false },
+        { ".vormo_Quindorra.json.tmp-a1B2c3d", true, false },
+        { ".vormo_Quindorra.json.tmp-a1-2c3", true, false },
+        { ".other.json.tmp-a1B2c3", true, false },
+        // The player's own files beside the save, and the old pattern's leftovers.
+        { "vormo_Quindorra.json.backup", true, false },
+        { "vormo_Quindorra.json.old001", true, false },
+        { "vormo_Quindorra.json.a1B2c3", true, false },
+        { "vormo_Quindorra.json.unreadable-1", true, false },
+        { "vormo_Quindorra.json.tmp-a1B2c3", true, false },
+        { "other.json.a1B2c3", true, false },
+    };
+    TempDir dir;
+    for (const File& f : files) {
+        fs::path p = dir.path / f.name;
+        std::ofstream(p) << "partial";
+        if (f.old)
+            fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    rt::LocalStorage(dir.path).open("vormo_Quindorra");
+    for (const File& f : files)
+        EXPECT_EQ(fs::exists(dir.path / f.name), !f.removed) << f.name;
+}
+
+// A save that is a symbolic link stays one; the record goes, atomically, to
+// the file it leads to, through a chain of links and into a file not made yet.
+TEST(SharedObject, AFlushWritesThroughASymbolicLink)
 {
     TempDir dir;
-    auto make = [&](const std::string& name, bool old) {
-        fs::path p = dir.path / name;
-        std::ofstream(p) << "partial";
-        if (old)
-            fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    };
-    make("vormo_Quindorra.json.a1B2c3", true);
-    make("vormo_Quindorra.json.ZZZZZZ", true);
-    make("vormo_Quindorra.json.Fresh1", false); // may be a flush going on in a second window
-    make("vormo_Quindorra.json.a1B2c", true);
-    make("vormo_Quindorra.json.a1B2c3d", true);
-    make("vormo_Quindorra.json.a1-2c3", true);
-    make("other.json.a1B2c3", true);
-    make("vormo_Quindorra.json.unreadable-1", true);
-    rt::LocalStorage(dir.path).open("vormo_Quindorra");
+    fs::create_directories(dir.path / "data");
+    fs::create_directories(dir.path / "elsewhere");
+    fs::create_symlink("../elsewhere/real.json", dir.path / "data" / "rec.json");
+    fs::create_symlink(dir.path / "elsewhere" / "next.json", dir.path / "data" / "chain.json");
+    fs::create_symlink("last.json", dir.path / "elsewhere" / "next.json");
+    std::ofstream(dir.path / "elsewhere" / ".real.json.tmp-a1B2c3") << "partial";
+    fs::last_write_time(dir.path / "elsewhere" / ".real.json.tmp-a1B2c3",
+        fs::file_time_type::clock::now() - std::chrono::hours(1));
 
+    for (const char* name : { "rec", "chain" }) {
+        rt::LocalStorage storage(dir.path / "data");
+        auto so = storage.open(name);
+        so->data()->setMember("Score", 7);
+        ASSERT_TRUE(so->flush(0).isString()) << name;
+        so->data()->setMember("Score", 8);
+        ASSERT_TRUE(so->flush(0).isString()) << name;
+        EXPECT_TRUE(fs::is_symlink(dir.path / "data" / (std::string(name) + ".json"))) << name;
+        rt::LocalStorage again(dir.path / "data");
+        EXPECT_TRUE(rt::strictEquals(again.open(name)->data()->getMember("Score"), 8)) << name;
+    }
+    fs::permissions(dir.path / "elsewhere" / "real.json", fs::perms(0640));
+    rt::LocalStorage(dir.path / "data").open("rec")->flush(0);
+    EXPECT_EQ(fs::status(dir.path / "elsewhere" / "real.json").permissions(), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "elsewhere" / "next.json"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "elsewhere" / "real.json")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path / "elsewhere" / "last.json")));
     std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir.path))
+    for (const auto& entry : fs::directory_iterator(dir.path / "elsewhere"))
         left.insert(entry.path().filename().string());
-    EXPECT_EQ(left,
-        (std::set<std::string> { "vormo_Quindorra.json.Fresh1", "vormo_Quindorra.json.a1B2c",
-            "vormo_Quindorra.json.a1B2c3d", "vormo_Quindorra.json.a1-2c3", "other.json.a1B2c3",
-            "vormo_Quindorra.json.unreadable-1" }));
+    EXPECT_EQ(left, (std::set<std::string> { "real.json", "next.json", "last.json" }))
+        << "the target's stale temporary file is gone too, and no new one is left";
+}
+
+// Links that go round in a loop (made after the record was opened; one there
+// at the open is set aside as unreadable) are no file to write: the flush
+// says so and leaves them as they are.
+TEST(SharedObject, ALoopOfLinksIsReportedAndLeftAlone)
+{
+    TempDir dir;
+    rt::LocalStorage storage(dir.path);
+    auto so = storage.open("a");
+    fs::create_symlink("b.json", dir.path / "a.json");
+    fs::create_symlink("a.json", dir.path / "b.json");
+    so->data()->setMember("Score", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(so->flush(0).isUndefined());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::strerror(ELOOP)), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_symlink(dir.path / "a.json"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "b.json"));
 }
 
 // A write that the file system refuses (here: a file-size limit, which binds
@@ -290,11 +360,99 @@ TEST(SharedObject, AFailedFlushKeepsTheOldFileAndReportsWithoutThrowing)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(reported.starts_with(
-        "Error #2130: Unable to flush SharedObject. (" + (dir.path / "rec.json").string()))
+        "quindorra: Error #2130: Unable to flush SharedObject. (" + (dir.path / "rec.json").string()))
         << reported;
     EXPECT_EQ(readFile(dir.path / "rec.json"), before);
     for (const auto& entry : fs::directory_iterator(dir.path))
         EXPECT_EQ(entry.path().filename(), "rec.json") << "no temporary file left behind";
+}
+
+// What `body` writes on standard error in a child process, and whether it returned true.
+std::pair<bool, std::string> inChild(const std::function<bool()>& body)
+{
+    int err[2];
+    if (::pipe(err) != 0)
+        return { false, "no pipe" };
+    pid_t child = fork();
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        _exit(body() ? 0 : 1);
+    }
+    ::close(err[1]);
+    std::string reported;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        reported.append(buffer, size_t(n));
+    ::close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return { WIFEXITED(status) && WEXITSTATUS(status) == 0, reported };
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A save that cannot be written says why in the system's words, once: a game
+// saves at every turn. It speaks again when the cause changes or a save has
+// worked in between.
+TEST(SharedObject, AFailedFlushNamesItsCauseOnceUntilItChanges)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "read-only");
+    // Searchable by all, writable by none: the folder inside cannot be made.
+    fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dir.path / "read-only",
+        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    auto [unwritable, folderReport] = inChild([&] {
+        // Root writes anywhere; nobody does not.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return false;
+        rt::LocalStorage storage(dir.path / "read-only" / "quindorra");
+        auto so = storage.open("rec");
+        for (int n = 0; n < 3; ++n)
+            if (!so->flush(0).isUndefined())
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(unwritable);
+    EXPECT_EQ(countOf(folderReport, "quindorra: Error #2130"), 1u) << folderReport;
+    EXPECT_EQ(countOf(folderReport, std::strerror(EACCES)), 1u) << folderReport;
+
+    auto [ok, fileReport] = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 200, 200 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        rt::LocalStorage storage(dir.path);
+        auto so = storage.open("rec");
+        auto flush = [&](size_t padding) {
+            so->data()->setMember("padding", std::string(padding, 'x'));
+            return so->flush(0).isString();
+        };
+        return !flush(1000) && !flush(1000) && flush(1) && !flush(1000) && !flush(1000);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(countOf(fileReport, "quindorra: Error #2130"), 2u) << fileReport;
+}
+
+// Without HOME the records still go to the user's home folder, found in the
+// user database, not to whatever folder the game was started from.
+TEST(SharedObject, WithoutHomeTheHomeFolderComesFromTheUserDatabase)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir);
+    const fs::path expected = fs::path(user->pw_dir) / ".local/share/quindorra";
+    auto [same, said] = inChild([&] {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        return rt::LocalStorage::defaultDirectory() == expected;
+    });
+    EXPECT_TRUE(same);
+    EXPECT_EQ(said, "");
 }
 
 // Kills a process that flushes in a loop at random moments: the record on
@@ -549,7 +707,7 @@ TEST(SharedObject, AFlushWhoseWriteSyncOrRenameFailsLeavesTheOldRecord)
         testing::internal::CaptureStderr();
         EXPECT_TRUE(so->flush(0).isUndefined());
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(err.starts_with("Error #2130: Unable to flush SharedObject. (" + file.string())) << err;
+        EXPECT_TRUE(err.starts_with("quindorra: Error #2130: Unable to flush SharedObject. (" + file.string())) << err;
         EXPECT_EQ(readFile(file), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1)
             << "no temporary file left behind";

@@ -1,3 +1,4 @@
+#include "swf/MovieReader.h"
 #include "swf/Reader.h"
 #include "swf/Zlib.h"
 
@@ -44,9 +45,10 @@ const Bytes kShape1 = tag(2, { 1, 0, 0x00, 0x00, 0x00, 0x00, 0x00 });
 const Bytes kPlace1 = tag(26, { 0x02, 1, 0, 1, 0 });
 
 // A 2x2 bitmap whose zlib data is `stream`.
-Bytes bitmap(const Bytes& stream, uint8_t format = 5, uint16_t width = 2, uint16_t height = 2)
+Bytes bitmap(const Bytes& stream, uint8_t format = 5, uint16_t width = 2, uint16_t height = 2, uint8_t id = 1)
 {
-    Bytes body = { 1, 0, format, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8) };
+    Bytes body
+        = { id, 0, format, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8) };
     return tag(36, concat(body, stream));
 }
 
@@ -183,6 +185,39 @@ TEST(MalformedMovie, EachFailsWithAMessageNamingTheProblem)
             swf::readMovie(c.file);
             ADD_FAILURE() << "read without error";
         } catch (const swf::ParseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The bitmaps share one budget: each one small enough, together too many.
+// The one that would go past it is refused before it is inflated.
+TEST(MalformedMovie, BitmapsPastTheirSharedBudgetAreRefused)
+{
+    Bytes twoByTwo = bitmap(zeros(16), 5, 2, 2, 1);
+    Bytes oneByTwo = bitmap(zeros(8), 5, 1, 2, 2);
+    Bytes bomb = bitmap(Bytes { 0x78, 0x9c }, 5, 4, 2, 3); // no valid stream: refused before inflating
+    struct Case {
+        const char* name;
+        Bytes file;
+        size_t budget;
+        const char* message; // null: read
+    };
+    const Case cases[] = {
+        { "within", movie({ twoByTwo, oneByTwo }), 24, nullptr },
+        { "one byte short", movie({ twoByTwo, oneByTwo }), 23,
+            "DefineBitsLossless2 2: 1x2 pixels would take the movie's bitmaps past the 23 bytes they may "
+            "have" },
+        { "refused unread", movie({ twoByTwo, bomb }), 24,
+            "DefineBitsLossless2 3: 4x2 pixels would take the movie's bitmaps past the 24 bytes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            swf::MovieReader(c.file, c.budget).read();
+            EXPECT_EQ(c.message, nullptr);
+        } catch (const swf::ParseError& e) {
+            ASSERT_NE(c.message, nullptr) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }

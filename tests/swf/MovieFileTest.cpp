@@ -1,6 +1,7 @@
 // Opening a movie file: anything but a regular file is refused at once, and
-// a header whose length does not match the file is refused before the body
-// is read, so no such file can block or hold the start of the game.
+// a file larger than any movie or whose header's length does not match it is
+// refused before the body is read, so no such file can block or hold the
+// start of the game.
 
 #include "swf/Reader.h"
 
@@ -59,9 +60,13 @@ TEST(MovieFile, WhatIsNoMovieFileIsRefusedWithoutReadingItWhole)
             "is a named pipe" },
         { "a directory", [](const fs::path& p) { fs::create_directory(p); }, "is a directory" },
         { "a header longer than the file", withHeader(5000, 100), "says 5000 bytes but the file has 100" },
-        { "2 GB after a short movie's header", withHeader(100, off_t(2) << 30),
-            "says 100 bytes but the file has 2147483648" },
-        { "2 GB of nothing", withHeader(0, off_t(2) << 30), "bad signature" },
+        { "a short movie's header and more", withHeader(100, 1 << 20),
+            "says 100 bytes but the file has 1048576" },
+        { "2 GB of nothing", withHeader(0, off_t(2) << 30), "more than the 4194304 a movie may have" },
+        { "2 GB whose header says so", withHeader(uint32_t(2) << 30, off_t(2) << 30),
+            "the file has 2147483648 bytes, more than the 4194304 a movie may have" },
+        { "one byte past the limit", withHeader(swf::kMaxMovieBytes + 1, swf::kMaxMovieBytes + 1),
+            "more than the 4194304 a movie may have" },
         { "no such file", [](const fs::path&) {}, "No such file" },
     };
     for (const Case& c : cases) {
