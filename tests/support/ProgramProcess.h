@@ -1,0 +1,34 @@
+#pragma once
+
+// Starting a real program from a test, as a player would, but headless:
+// SDL's dummy video and audio drivers in place of whatever the machine has,
+// the program's standard output and error going to files.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testprogram {
+
+// Starts `program` with `args`, its output in `<outputDir>/stdout` and
+// `<outputDir>/stderr`, in the working folder `workDir` (the test's own when
+// empty). Fails the test when it cannot be started.
+pid_t start(const std::filesystem::path& program, std::vector<std::string> args,
+    const std::filesystem::path& outputDir, const std::filesystem::path& workDir = {});
+
+// Waits for the process to end: its exit code, or 128 + the signal that ended it.
+int exitStatus(pid_t pid);
+
+// start, then exitStatus.
+int run(const std::filesystem::path& program, std::vector<std::string> args,
+    const std::filesystem::path& outputDir);
+
+// True once `path` exists, false if it has not within `limit`.
+bool waitForFile(const std::filesystem::path& path, std::chrono::seconds limit);
+
+// The whole file as text; empty when it cannot be read.
+std::string readText(const std::filesystem::path& path);
+
+} // namespace testprogram
