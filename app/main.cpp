@@ -12,6 +12,7 @@
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "runtime/Bundle.h"
 #include "runtime/Player.h"
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWindowWidth = 960, kWindowHeight = 640;
+// In the bundle, drawn by the build from the same picture as the menus' icon.
+constexpr const char* kWindowIcon = "icon.png";
 
 fs::path programFolder()
 {
@@ -89,6 +92,9 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    // A window without its icon still plays.
+    if (render::Image icon = render::readPng(bundle.directory / kWindowIcon))
+        window.setIcon(icon.get());
     platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     player.start();
