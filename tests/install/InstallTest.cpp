@@ -1,0 +1,104 @@
+// The game as a packager installs it: this build installed into a temporary
+// prefix, the prefix moved, the installed program started from another
+// folder; the desktop entry and the metainfo checked by the desktop's own
+// validators.
+
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBundle = QUINDORRA_INSTALL_BUNDLE_DIR;
+const fs::path kShare = QUINDORRA_INSTALL_DATADIR;
+const std::string kAppId = QUINDORRA_APP_ID;
+
+class InstallTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(output());
+        int status = testprogram::run(QUINDORRA_CMAKE,
+            { "--install", QUINDORRA_BINARY_DIR, "--prefix", installed().string() }, output());
+        ASSERT_EQ(status, 0) << testprogram::readText(output() / "stdout")
+                             << testprogram::readText(output() / "stderr");
+    }
+
+    fs::path installed() const { return root_.path / "prefix"; }
+    fs::path output() const { return root_.path / "output"; }
+    std::string errors() const { return testprogram::readText(output() / "stderr"); }
+
+    // Runs a checking tool on an installed file; its exit status.
+    int check(const char* tool, std::vector<std::string> args) const
+    {
+        return testprogram::run(tool, std::move(args), output());
+    }
+
+    testmovie::TempDir root_ { "quindorra-install" };
+};
+
+TEST_F(InstallTest, LaysOutTheBundleAndWhatTheDesktopLooksFor)
+{
+    for (fs::path file :
+        { kBundle / "quindorra", kBundle / "quindorra-banner", kBundle / "quindorra.swf",
+            kBundle / "META-INF" / "application.xml", kBundle / "icon.png",
+            fs::path(QUINDORRA_INSTALL_BINDIR) / "quindorra", kShare / "applications" / (kAppId + ".desktop"),
+            kShare / "metainfo" / (kAppId + ".metainfo.xml"),
+            kShare / "icons" / "hicolor" / "scalable" / "apps" / (kAppId + ".svg"),
+            kShare / "icons" / "hicolor" / "48x48" / "apps" / (kAppId + ".png"),
+            kShare / "icons" / "hicolor" / "256x256" / "apps" / (kAppId + ".png"),
+            fs::path(QUINDORRA_INSTALL_MANDIR) / "man6" / "quindorra.6" })
+        EXPECT_TRUE(fs::is_regular_file(installed() / file)) << file;
+    // Relative, or the tree would point back into the staging folder once packaged.
+    EXPECT_TRUE(fs::read_symlink(installed() / QUINDORRA_INSTALL_BINDIR / "quindorra").is_relative());
+}
+
+TEST_F(InstallTest, TheInstalledProgramPlaysWhereverThePrefixMovesAndWhereverItStarts)
+{
+    fs::path moved = root_.path / "elsewhere";
+    fs::rename(installed(), moved);
+    fs::path data = root_.path / "data";
+    pid_t pid = testprogram::start(
+        moved / QUINDORRA_INSTALL_BINDIR / "quindorra", { "--data-dir", data.string() }, output(), "/");
+    bool saved = testprogram::waitForFile(data / "vormo_Quindorra.json", std::chrono::seconds(20));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(testprogram::exitStatus(pid), 0) << errors();
+    EXPECT_TRUE(saved) << errors();
+}
+
+TEST_F(InstallTest, AProgramCopiedAwayFromItsBundleSaysWhatToDo)
+{
+    fs::path copy = root_.path / "copy" / "quindorra";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(installed() / kBundle / "quindorra", copy);
+    EXPECT_EQ(testprogram::run(copy, {}, output()), 1);
+    std::string error = errors();
+    EXPECT_NE(error.find((copy.parent_path() / "META-INF" / "application.xml").string()), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("where it was built or installed"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheirValidators)
+{
+    fs::path entry = installed() / kShare / "applications" / (kAppId + ".desktop");
+    EXPECT_EQ(check("/usr/bin/desktop-file-validate", { entry.string() }), 0)
+        << testprogram::readText(output() / "stdout");
+    fs::path metainfo = installed() / kShare / "metainfo" / (kAppId + ".metainfo.xml");
+    EXPECT_EQ(check("/usr/bin/appstreamcli", { "validate", "--no-net", metainfo.string() }), 0)
+        << testprogram::readText(output() / "stdout");
+    // The names that tie them together: the entry starts the installed
+    // program by its name and shows the installed icon.
+    std::string text = testprogram::readText(entry);
+    EXPECT_NE(text.find("\nExec=quindorra\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos) << text;
+    EXPECT_NE(testprogram::readText(metainfo).find(">" + kAppId + ".desktop<"), std::string::npos);
+}
+
+} // namespace
