@@ -1,7 +1,7 @@
 // The game as a packager installs it: this build installed into a temporary
 // prefix, the prefix moved, the installed program started from another
 // folder; the desktop entry and the metainfo checked by the desktop's own
-// validators.
+// validators; the run-time package list checked against what the programs link.
 
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -99,6 +104,37 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheirValidators)
     EXPECT_NE(text.find("\nExec=quindorra\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos) << text;
     EXPECT_NE(testprogram::readText(metainfo).find(">" + kAppId + ".desktop<"), std::string::npos);
+}
+
+// The shared libraries a program links, by their Debian packages; the
+// sanitizers' run-time libraries of a test build left out. Only the
+// machine's own architecture: another's may have a library of the same name.
+std::set<std::string> packagesLinkedBy(const fs::path& program)
+{
+    std::string command = "arch=$(gcc -print-multiarch); objdump -p '" + program.string()
+        + "' | awk '/NEEDED/ && $2 !~ /^lib(a|ub|t)san/ {print $2}'"
+          " | while read so; do dpkg-query -S \"*/$arch/$so\" | head -n 1 | cut -d: -f1; done";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::set<std::string> packages;
+    char line[256];
+    while (pipe && std::fgets(line, sizeof line, pipe.get()))
+        packages.insert(std::string(line, std::strcspn(line, "\n")));
+    return packages;
+}
+
+TEST_F(InstallTest, TheRunTimePackagesListHasEveryLibraryTheProgramsLink)
+{
+    std::set<std::string> listed;
+    std::istringstream list(testprogram::readText(fs::path(QUINDORRA_SOURCE_DIR) / "packages-runtime.txt"));
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            listed.insert(line);
+    for (const char* program : { "quindorra", "quindorra-banner" }) {
+        std::set<std::string> linked = packagesLinkedBy(installed() / kBundle / program);
+        EXPECT_TRUE(linked.contains("libc6")) << program << ": the libraries could not be looked up";
+        for (const std::string& package : linked)
+            EXPECT_TRUE(listed.contains(package)) << program << " links a library of " << package;
+    }
 }
 
 } // namespace
