@@ -15,8 +15,7 @@ class GameScreen {
 public:
     GameScreen()
     {
-        run_.toMenu();
-        run_.tap(game::test::kNewGame);
+        run_.toGameScreen();
         renderer_ = std::make_unique<render::Renderer>(run_.player().library());
     }
 
@@ -28,11 +27,11 @@ public:
     {
         return renderer_->drawChanges(run_.player().stage(), cr, width, height).size();
     }
-    void hoverMenu(bool over) { run_.hover(over ? game::test::kMenu : game::test::StagePoint { 5, 630 }); }
+    void hoverMenu(bool over) { run_.hover(over ? harness::kMenu : harness::StagePoint { 5, 630 }); }
 
 private:
-    game::test::DataDirectory data_;
-    game::test::GameRun run_ { data_ };
+    harness::DataDirectory data_;
+    harness::GameRun run_ { data_ };
     std::unique_ptr<render::Renderer> renderer_;
 };
 

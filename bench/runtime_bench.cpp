@@ -14,11 +14,7 @@ namespace {
 // A player standing on the game screen of a new game.
 class GameScreen {
 public:
-    GameScreen()
-    {
-        run_.toMenu();
-        run_.tap(game::test::kNewGame);
-    }
+    GameScreen() { run_.toGameScreen(); }
 
     void nextFrame() { run_.nextFrame(); }
     Quindorra_fla::MainTimeline& main() { return run_.main(); }
@@ -37,8 +33,8 @@ public:
     }
 
 private:
-    game::test::DataDirectory data_;
-    game::test::GameRun run_ { data_ };
+    harness::DataDirectory data_;
+    harness::GameRun run_ { data_ };
 };
 
 void BM_FrameTickOnTheGameScreen(benchmark::State& state)

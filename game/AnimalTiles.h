@@ -4,52 +4,30 @@
 // animal with gotoAndPlay(1); its end-of-animation script on the last frame
 // ends a demonstration once the last animal has been shown.
 
+#include "game/QualifiedName.h"
+#include "game/Rules.h"
 #include "runtime/MovieClip.h"
 
 namespace Quindorra_fla {
 
-// The cat tile: 18 frames.
-class Cft_7 : public rt::MovieClip {
-public:
-    Cft_7();
-    std::string className() const override { return "Quindorra_fla.Cft_7"; }
+// The end-of-animation script, the same on every tile.
+void endOfAnimation(rt::DisplayObject& tile);
 
-private:
-    void frame1();
-    void frame18();
+template <QualifiedName Name, int Animal> class AnimalTile : public rt::MovieClip {
+public:
+    AnimalTile()
+    {
+        addFrameScript({
+            { 0, [this] { stop(); } },
+            { rules::kTileLastFrame[Animal] - 1, [this] { endOfAnimation(*this); } },
+        });
+    }
+    std::string className() const override { return Name.str(); }
 };
 
-// The lion tile: 38 frames.
-class Symbol6_11 : public rt::MovieClip {
-public:
-    Symbol6_11();
-    std::string className() const override { return "Quindorra_fla.Symbol6_11"; }
-
-private:
-    void frame1();
-    void frame38();
-};
-
-// The dog tile: 18 frames.
-class Symbol7_8 : public rt::MovieClip {
-public:
-    Symbol7_8();
-    std::string className() const override { return "Quindorra_fla.Symbol7_8"; }
-
-private:
-    void frame1();
-    void frame18();
-};
-
-// The cow tile: 39 frames.
-class Symbol8_9 : public rt::MovieClip {
-public:
-    Symbol8_9();
-    std::string className() const override { return "Quindorra_fla.Symbol8_9"; }
-
-private:
-    void frame1();
-    void frame39();
-};
+using Cft_7 = AnimalTile<"Quindorra_fla.Cft_7", 0>; // cat
+using Symbol6_11 = AnimalTile<"Quindorra_fla.Symbol6_11", 1>; // lion
+using Symbol7_8 = AnimalTile<"Quindorra_fla.Symbol7_8", 2>; // dog
+using Symbol8_9 = AnimalTile<"Quindorra_fla.Symbol8_9", 3>; // cow
 
 } // namespace Quindorra_fla

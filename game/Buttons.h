@@ -4,48 +4,24 @@
 // panel (frame 1 the instructions, then the labelled messages). Each rests on
 // frame 1 until the document class moves it with gotoAndStop.
 
+#include "game/QualifiedName.h"
 #include "runtime/MovieClip.h"
 
 namespace Quindorra_fla {
 
-// New game.
-class Symbol2_4 : public rt::MovieClip {
+template <QualifiedName Name> class RestingClip : public rt::MovieClip {
 public:
-    Symbol2_4();
-    std::string className() const override { return "Quindorra_fla.Symbol2_4"; }
-
-private:
-    void frame1();
+    RestingClip()
+    {
+        addFrameScript({ { 0, [this] { stop(); } } });
+    }
+    std::string className() const override { return Name.str(); }
 };
 
-// Continue.
-class Symbol3_5 : public rt::MovieClip {
-public:
-    Symbol3_5();
-    std::string className() const override { return "Quindorra_fla.Symbol3_5"; }
-
-private:
-    void frame1();
-};
-
-// Menu.
-class Symbol4_6 : public rt::MovieClip {
-public:
-    Symbol4_6();
-    std::string className() const override { return "Quindorra_fla.Symbol4_6"; }
-
-private:
-    void frame1();
-};
-
+using Symbol2_4 = RestingClip<"Quindorra_fla.Symbol2_4">; // New game
+using Symbol3_5 = RestingClip<"Quindorra_fla.Symbol3_5">; // Continue
+using Symbol4_6 = RestingClip<"Quindorra_fla.Symbol4_6">; // Menu
 // The message panel: "True!", "Loss", "New level!" and "New max score" by label.
-class Symbol9_10 : public rt::MovieClip {
-public:
-    Symbol9_10();
-    std::string className() const override { return "Quindorra_fla.Symbol9_10"; }
-
-private:
-    void frame1();
-};
+using Symbol9_10 = RestingClip<"Quindorra_fla.Symbol9_10">;
 
 } // namespace Quindorra_fla

@@ -1,8 +1,9 @@
 // Drawing a Sequence and showing it, one animal per tick of the timer. The
-// demonstration ends on the tiles' side (AnimalTile.cpp): the last animal's
+// demonstration ends on the tiles' side (AnimalTiles.cpp): the last animal's
 // tile turns the Phase to "Repeat" when its animation reaches its last frame.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 #include "runtime/MathLib.h"
 
 namespace Quindorra_fla {
@@ -13,7 +14,7 @@ namespace {
 
 rt::Value drawAnimal()
 {
-    return rt::Math::floor(rt::Math::random() * 4);
+    return rt::Math::floor(rt::Math::random() * rules::kAnimals);
 }
 
 } // namespace
@@ -30,9 +31,9 @@ void MainTimeline::drawSequence()
     }
 }
 
-void MainTimeline::game(rt::TimerEvent&)
+void MainTimeline::demonstrationTick(rt::TimerEvent&)
 {
-    if (!rt::looseEquals(regim, "See"))
+    if (!rt::looseEquals(regim, rules::kSee))
         return;
     // The last animal's tile should have turned the Phase to "Repeat" before
     // this tick; it has not only when frames come slower than about 16 a
@@ -42,23 +43,23 @@ void MainTimeline::game(rt::TimerEvent&)
     // as well; the first tick of a demonstration always runs.
     if (!rt::lessThan(gFaza, faza) && !rt::looseEquals(gFaza, 0)) {
         gFaza = 0;
-        regim = "Repeat";
+        regim = rules::kRepeat;
         deref(timer).reset();
         timer->stop();
         return;
     }
     if (rt::looseEquals(gFaza, 0)) {
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        data.setMember("Score", score);
-        data.setMember("Faza", faza);
+        data.setMember(rules::save::kScore, score);
+        data.setMember(rules::save::kSequenceLength, faza);
         deref(log).gotoAndStop(1);
         gamevars->flush(0);
     }
     gFaza = rt::increment(gFaza);
-    perecluchatel(vspishki.index(gFaza.toNumber() - 1));
+    showAnimal(vspishki.index(gFaza.toNumber() - 1));
 }
 
-rt::Value MainTimeline::perecluchatel(const rt::Value& animal)
+rt::Value MainTimeline::showAnimal(const rt::Value& animal)
 {
     // Strict: only a number 0 to 3 is an animal.
     if (rt::strictEquals(animal, 0)) {

@@ -1,6 +1,7 @@
 // The game screen (frame 4): set-up of one visit, and the Menu button that ends it.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 #include "game/Voices.h"
 #include "runtime/Array.h"
 
@@ -10,59 +11,59 @@ using rt::deref;
 using rt::listener;
 using rt::MouseEvent;
 
-rt::Value MainTimeline::frame4()
+rt::Value MainTimeline::enterGameScreen()
 {
-    showRecord(deref(max_score));
+    showBestScore(deref(max_score));
     vspishki = rt::make<rt::Array>();
     score = 0;
-    faza = 3;
+    faza = rules::kFirstSequenceLength;
     gFaza = 0;
     if (contin.toBoolean()) {
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        score = data.getMember("Score");
-        faza = data.getMember("Faza");
+        score = data.getMember(rules::save::kScore);
+        faza = data.getMember(rules::save::kSequenceLength);
     }
     deref(n_score).setText(score.toString());
     drawSequence();
-    timer = rt::make<rt::Timer>(2400, 0);
-    timer->addEventListener(rt::TimerEvent::TIMER, listener<&MainTimeline::game>(this));
+    timer = rt::make<rt::Timer>(rules::kDemonstrationTickMs, 0);
+    timer->addEventListener(rt::TimerEvent::TIMER, listener<&MainTimeline::demonstrationTick>(this));
     timer->start();
-    regim = "See";
-    deref(cat).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(lion).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(dog).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(korova).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
+    regim = rules::kSee;
+    deref(cat).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(lion).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(dog).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(korova).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
     s1 = rt::make<z_cat>();
     s2 = rt::make<z_lion>();
     s3 = rt::make<z_dog>();
     s4 = rt::make<z_korova>();
-    deref(menu).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::menuF>(this));
-    menu->addEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::menuf2>(this));
-    menu->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::menuf3>(this));
+    deref(menu).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::leaveGameScreen>(this));
+    menu->addEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightMenu>(this));
+    menu->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimMenu>(this));
     return {};
 }
 
-void MainTimeline::menuF(MouseEvent&)
+void MainTimeline::leaveGameScreen(MouseEvent&)
 {
-    deref(menu).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::menuf3>(this));
-    menu->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::menuf2>(this));
-    menu->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::menuF>(this));
+    deref(menu).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimMenu>(this));
+    menu->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightMenu>(this));
+    menu->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::leaveGameScreen>(this));
     deref(timer).reset();
     timer->stop();
-    deref(cat).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(lion).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(dog).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    deref(korova).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Click>(this));
-    timer->removeEventListener(rt::TimerEvent::TIMER, listener<&MainTimeline::game>(this));
+    deref(cat).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(lion).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(dog).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    deref(korova).removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::judgeTap>(this));
+    timer->removeEventListener(rt::TimerEvent::TIMER, listener<&MainTimeline::demonstrationTick>(this));
     gotoAndStop(3);
 }
 
-void MainTimeline::menuf2(MouseEvent&)
+void MainTimeline::highlightMenu(MouseEvent&)
 {
     deref(menu).gotoAndStop(2);
 }
 
-void MainTimeline::menuf3(MouseEvent&)
+void MainTimeline::dimMenu(MouseEvent&)
 {
     deref(menu).gotoAndStop(1);
 }

@@ -1,12 +1,14 @@
 // Judging the player's taps on the tiles during "Repeat".
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 
 namespace Quindorra_fla {
 
 using rt::deref;
+namespace save = rules::save;
 
-rt::Value MainTimeline::kkkk(const rt::Value& animal)
+rt::Value MainTimeline::tileName(const rt::Value& animal)
 {
     if (rt::looseEquals(animal, 0))
         return "cat";
@@ -19,31 +21,31 @@ rt::Value MainTimeline::kkkk(const rt::Value& animal)
     return {};
 }
 
-rt::Value MainTimeline::Click(rt::MouseEvent& event)
+rt::Value MainTimeline::judgeTap(rt::MouseEvent& event)
 {
-    if (!rt::looseEquals(regim, "Repeat"))
+    if (!rt::looseEquals(regim, rules::kRepeat))
         return {};
     rt::Value tapped = deref(event.target()).getMember("name");
-    if (rt::looseEquals(tapped, kkkk(vspishki.index(gFaza)))) {
-        perecluchatel(vspishki.index(gFaza));
+    if (rt::looseEquals(tapped, tileName(vspishki.index(gFaza)))) {
+        showAnimal(vspishki.index(gFaza));
         gFaza = rt::increment(gFaza);
         score = rt::increment(score);
         deref(log).gotoAndStop("True!");
         deref(timer).reset();
         timer->start();
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        if (rt::lessThan(data.getMember("maxScore"), score)) {
-            data.setMember("maxScore", score);
+        if (rt::lessThan(data.getMember(save::kBestScore), score)) {
+            data.setMember(save::kBestScore, score);
             log->gotoAndStop("New max score");
             gamevars->flush(0);
-            deref(max_score).setText(data.getMember("maxScore").toString());
+            deref(max_score).setText(data.getMember(save::kBestScore).toString());
         }
         if (rt::looseEquals(gFaza, faza)) {
             gFaza = 0;
             faza = rt::increment(faza);
             deref(n_score).setText(score.toString());
             drawSequence();
-            regim = "See";
+            regim = rules::kSee;
             timer->reset();
             timer->start();
             log->gotoAndStop("New level!");
@@ -52,15 +54,15 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event)
     } else {
         deref(log).gotoAndStop("Loss");
         gFaza = 0;
-        faza = 3;
+        faza = rules::kFirstSequenceLength;
         score = 0;
         rt::DynamicObject& data = deref(deref(gamevars).data());
-        data.setMember("Score", score);
-        data.setMember("Faza", faza);
+        data.setMember(save::kScore, score);
+        data.setMember(save::kSequenceLength, faza);
         gamevars->flush(0);
         deref(n_score).setText(score.toString());
         drawSequence();
-        regim = "See";
+        regim = rules::kSee;
         deref(timer).reset();
         timer->start();
     }

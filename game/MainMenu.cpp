@@ -1,6 +1,7 @@
 // The main menu (frame 3): New game and Continue.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 
 namespace Quindorra_fla {
 
@@ -13,35 +14,36 @@ namespace {
 // Continue is offered only for a saved game with a score above 0.
 bool resumableSave(const rt::Ref<rt::SharedObject>& gamevars)
 {
-    return rt::lessThan(0, deref(deref(gamevars).data()).getMember("Score"));
+    return rt::lessThan(0, deref(deref(gamevars).data()).getMember(rules::save::kScore));
 }
 
 } // namespace
 
-rt::Value MainTimeline::frame3()
+rt::Value MainTimeline::enterMainMenu()
 {
     stop();
-    showRecord(deref(max_score));
-    deref(newGame).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::newGameF>(this));
-    newGame->addEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::newGamef2>(this));
-    newGame->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::newGamef3>(this));
-    deref(Continue).addEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::Continuef2>(this));
-    Continue->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::Continuef3>(this));
-    Continue->addEventListener(MouseEvent::CLICK, listener<&MainTimeline::Continuef>(this));
+    showBestScore(deref(max_score));
+    deref(newGame).addEventListener(MouseEvent::CLICK, listener<&MainTimeline::startNewGame>(this));
+    newGame->addEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightNewGame>(this));
+    newGame->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimNewGame>(this));
+    deref(Continue).addEventListener(
+        MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightContinue>(this));
+    Continue->addEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimContinue>(this));
+    Continue->addEventListener(MouseEvent::CLICK, listener<&MainTimeline::continueSavedGame>(this));
     return {};
 }
 
 void MainTimeline::removeMenuListeners()
 {
-    deref(newGame).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::newGamef3>(this));
-    newGame->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::newGamef2>(this));
-    deref(Continue).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::Continuef3>(this));
-    Continue->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::Continuef2>(this));
-    newGame->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::newGameF>(this));
-    Continue->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::Continuef>(this));
+    deref(newGame).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimNewGame>(this));
+    newGame->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightNewGame>(this));
+    deref(Continue).removeEventListener(MouseEvent::MOUSE_OUT, listener<&MainTimeline::dimContinue>(this));
+    Continue->removeEventListener(MouseEvent::MOUSE_OVER, listener<&MainTimeline::highlightContinue>(this));
+    newGame->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::startNewGame>(this));
+    Continue->removeEventListener(MouseEvent::CLICK, listener<&MainTimeline::continueSavedGame>(this));
 }
 
-void MainTimeline::newGameF(MouseEvent&)
+void MainTimeline::startNewGame(MouseEvent&)
 {
     removeMenuListeners();
     // A button labelled New game starts a new game, also after an earlier
@@ -50,29 +52,29 @@ void MainTimeline::newGameF(MouseEvent&)
     gotoAndStop(4);
 }
 
-void MainTimeline::newGamef2(MouseEvent&)
+void MainTimeline::highlightNewGame(MouseEvent&)
 {
     deref(newGame).gotoAndStop(2);
 }
 
-void MainTimeline::newGamef3(MouseEvent&)
+void MainTimeline::dimNewGame(MouseEvent&)
 {
     deref(newGame).gotoAndStop(1);
 }
 
-void MainTimeline::Continuef2(MouseEvent&)
+void MainTimeline::highlightContinue(MouseEvent&)
 {
     if (resumableSave(gamevars))
         deref(Continue).gotoAndStop(2);
 }
 
-void MainTimeline::Continuef3(MouseEvent&)
+void MainTimeline::dimContinue(MouseEvent&)
 {
     if (resumableSave(gamevars))
         deref(Continue).gotoAndStop(1);
 }
 
-void MainTimeline::Continuef(MouseEvent&)
+void MainTimeline::continueSavedGame(MouseEvent&)
 {
     if (!resumableSave(gamevars))
         return;

@@ -7,10 +7,10 @@ MainTimeline::MainTimeline()
     // The untyped fields start undefined and the typed ones null by their own
     // constructors, so all that is left is the frame scripts.
     addFrameScript({
-        { 0, [this] { frame1(); } },
-        { 1, [this] { frame2(); } },
-        { 2, [this] { frame3(); } },
-        { 3, [this] { frame4(); } },
+        { 0, [this] { enterSplashScreen(); } },
+        { 1, [this] { enterLoadingScreen(); } },
+        { 2, [this] { enterMainMenu(); } },
+        { 3, [this] { enterGameScreen(); } },
     });
 }
 
@@ -48,7 +48,7 @@ const rt::Members<MainTimeline>& MainTimeline::members()
 }
 
 // The splash screen: nothing to do, and the timeline plays on.
-rt::Value MainTimeline::frame1()
+rt::Value MainTimeline::enterSplashScreen()
 {
     return {};
 }

@@ -18,7 +18,7 @@ namespace Quindorra_fla {
 class MainTimeline : public rt::MovieClip {
 public:
     // Leaves the seven untyped fields undefined and the typed ones null, and
-    // registers frame1 to frame4 at frame indices 0 to 3.
+    // registers the four screens' frame scripts at frame indices 0 to 3.
     MainTimeline();
     std::string className() const override { return "Quindorra_fla.MainTimeline"; }
 
@@ -41,13 +41,13 @@ public:
     // True when the next entry to the game screen resumes the saved game.
     rt::Value contin;
 
-    // Main menu (frame 3).
-    void newGameF(rt::MouseEvent& event);
-    void newGamef2(rt::MouseEvent& event);
-    void newGamef3(rt::MouseEvent& event);
-    void Continuef2(rt::MouseEvent& event);
-    void Continuef3(rt::MouseEvent& event);
-    void Continuef(rt::MouseEvent& event);
+    // Main menu (frame 3): its buttons' clicks and highlights.
+    void startNewGame(rt::MouseEvent& event);
+    void highlightNewGame(rt::MouseEvent& event);
+    void dimNewGame(rt::MouseEvent& event);
+    void highlightContinue(rt::MouseEvent& event);
+    void dimContinue(rt::MouseEvent& event);
+    void continueSavedGame(rt::MouseEvent& event);
 
     rt::Value vspishki; // the Sequence: an Array of animal numbers
     rt::Value score;
@@ -58,20 +58,20 @@ public:
     rt::Value regim; // the Phase: "See" or "Repeat"
 
     // The demonstration.
-    void game(rt::TimerEvent& event);
+    void demonstrationTick(rt::TimerEvent& event);
     // Shows one animal: its tile's animation from frame 1 and its voice.
-    rt::Value perecluchatel(const rt::Value& animal);
+    rt::Value showAnimal(const rt::Value& animal);
     // Animal number to tile name; undefined for anything else.
-    rt::Value kkkk(const rt::Value& animal);
+    rt::Value tileName(const rt::Value& animal);
     // Judges a tap on a tile in "Repeat".
-    rt::Value Click(rt::MouseEvent& event);
+    rt::Value judgeTap(rt::MouseEvent& event);
 
     rt::Ref<rt::Sound> s1, s2, s3, s4; // cat, lion, dog, cow
 
-    // Game screen (frame 4).
-    void menuF(rt::MouseEvent& event);
-    void menuf2(rt::MouseEvent& event);
-    void menuf3(rt::MouseEvent& event);
+    // Game screen (frame 4): the Menu button's click and highlight.
+    void leaveGameScreen(rt::MouseEvent& event);
+    void highlightMenu(rt::MouseEvent& event);
+    void dimMenu(rt::MouseEvent& event);
 
     // Fills vspishki[0 .. faza-1] with a new Sequence in place, counting with `i`.
     void drawSequence();
@@ -80,13 +80,13 @@ public:
     RT_MEMBERS_BY_NAME(MainTimeline, rt::MovieClip)
 
 private:
-    rt::Value frame1();
-    rt::Value frame2();
-    rt::Value frame3();
-    rt::Value frame4();
+    rt::Value enterSplashScreen();
+    rt::Value enterLoadingScreen();
+    rt::Value enterMainMenu();
+    rt::Value enterGameScreen();
 
     // Shows the best score in `field`: its digits above 0, otherwise "Нет".
-    void showRecord(rt::TextField& field);
+    void showBestScore(rt::TextField& field);
     // Both ways out of the menu take its six listeners off first, in one order.
     void removeMenuListeners();
 };

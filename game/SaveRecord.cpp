@@ -2,11 +2,14 @@
 // screen, and the rule by which both screens show the best score.
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 
 #include <cmath>
 #include <optional>
 
 namespace Quindorra_fla {
+
+namespace save = rules::save;
 
 namespace {
 
@@ -34,42 +37,44 @@ std::optional<std::string> unusableField(rt::DynamicObject& data)
             return std::nullopt;
         return v.toNumber();
     };
-    auto faza = stored("Faza");
-    if (faza && !wholeWithin(*faza, 3, kLongestSequence))
-        return "Faza " + data.getMember("Faza").toString();
+    auto withValue
+        = [&](const char* field) { return std::string(field) + " " + data.getMember(field).toString(); };
+    auto faza = stored(save::kSequenceLength);
+    if (faza && !wholeWithin(*faza, rules::kFirstSequenceLength, kLongestSequence))
+        return withValue(save::kSequenceLength);
     double highestScore = faza ? *faza * (*faza - 1) / 2 : 0;
-    if (auto score = stored("Score"); score && !wholeWithin(*score, 0, highestScore))
-        return "Score " + data.getMember("Score").toString();
+    if (auto score = stored(save::kScore); score && !wholeWithin(*score, 0, highestScore))
+        return withValue(save::kScore);
     double highestBest = kLongestSequence * (kLongestSequence + 1) / 2;
-    if (auto best = stored("maxScore"); best && !wholeWithin(*best, -1, highestBest))
-        return "maxScore " + data.getMember("maxScore").toString();
+    if (auto best = stored(save::kBestScore); best && !wholeWithin(*best, save::kNoBestScore, highestBest))
+        return withValue(save::kBestScore);
     return std::nullopt;
 }
 
 } // namespace
 
-rt::Value MainTimeline::frame2()
+rt::Value MainTimeline::enterLoadingScreen()
 {
-    gamevars = rt::SharedObject::getLocal("vormo_Quindorra", rt::Null {}, false);
+    gamevars = rt::SharedObject::getLocal(save::kRecordName, rt::Null {}, false);
     // A record that could freeze the game is kept aside for the player, and the game starts afresh.
     if (auto field = unusableField(rt::deref(rt::deref(gamevars).data())))
         gamevars->setAside(*field + " is out of the range a game can save");
     rt::DynamicObject& data = rt::deref(gamevars->data());
     // -1 counts as true, so only a missing (or zero) best score makes a fresh record.
-    if (!data.getMember("maxScore").toBoolean()) {
-        data.setMember("maxScore", -1);
-        data.setMember("Score", 0);
+    if (!data.getMember(save::kBestScore).toBoolean()) {
+        data.setMember(save::kBestScore, save::kNoBestScore);
+        data.setMember(save::kScore, 0);
         gamevars->flush(0);
     }
     contin = false;
     return {};
 }
 
-void MainTimeline::showRecord(rt::TextField& field)
+void MainTimeline::showBestScore(rt::TextField& field)
 {
     rt::DynamicObject& data = rt::deref(rt::deref(gamevars).data());
-    if (rt::lessThan(0, data.getMember("maxScore")))
-        field.setText(data.getMember("maxScore").toString());
+    if (rt::lessThan(0, data.getMember(save::kBestScore)))
+        field.setText(data.getMember(save::kBestScore).toString());
     else
         field.setText("Нет");
 }

@@ -21,7 +21,7 @@ void setAdsY(rt::DisplayObject& panel, double y)
 
 Symbol4_2::Symbol4_2()
 {
-    addFrameScript({ { 0, [this] { frame1(); } } });
+    addFrameScript({ { 0, [this] { setUpPanel(); } } });
 }
 
 const rt::Members<Symbol4_2>& Symbol4_2::members()
@@ -34,17 +34,17 @@ const rt::Members<Symbol4_2>& Symbol4_2::members()
     return table;
 }
 
-void Symbol4_2::frame1()
+void Symbol4_2::setUpPanel()
 {
     // Hidden in the very frame it is placed in, so the close bar is never
     // seen without a banner.
     setAdsY(*this, 1000);
     adBlock = rt::make<rt::StageWebView>();
-    deref(closeBT).addEventListener(rt::MouseEvent::CLICK, rt::listener<&Symbol4_2::closeBTf2>(this));
-    createAdBlock();
+    deref(closeBT).addEventListener(rt::MouseEvent::CLICK, rt::listener<&Symbol4_2::hideBanner>(this));
+    loadBanner();
 }
 
-void Symbol4_2::createAdBlock()
+void Symbol4_2::loadBanner()
 {
     deref(adBlock).setStage(stage());
     adBlock->setViewPort(kParkedViewPort);
@@ -52,23 +52,23 @@ void Symbol4_2::createAdBlock()
     // The load runs off the main thread and reports between frames, so
     // listening after loadURL misses nothing.
     adBlock->addEventListener(
-        rt::LocationChangeEvent::LOCATION_CHANGING, rt::listener<&Symbol4_2::handler_LocationChanging>(this));
-    adBlock->addEventListener(rt::Event::COMPLETE, rt::listener<&Symbol4_2::onKey>(this));
+        rt::LocationChangeEvent::LOCATION_CHANGING, rt::listener<&Symbol4_2::divertLinkToBrowser>(this));
+    adBlock->addEventListener(rt::Event::COMPLETE, rt::listener<&Symbol4_2::showBanner>(this));
 }
 
-void Symbol4_2::onKey(rt::Event&)
+void Symbol4_2::showBanner(rt::Event&)
 {
     setAdsY(*this, 0);
     deref(adBlock).setViewPort(kShownViewPort);
 }
 
-void Symbol4_2::closeBTf2(rt::MouseEvent&)
+void Symbol4_2::hideBanner(rt::MouseEvent&)
 {
     setAdsY(*this, 1000);
     deref(adBlock).setViewPort(kParkedViewPort);
 }
 
-void Symbol4_2::handler_LocationChanging(rt::LocationChangeEvent& event)
+void Symbol4_2::divertLinkToBrowser(rt::LocationChangeEvent& event)
 {
     // Exact text: another case, a query or a trailing slash is another address.
     if (rt::looseEquals(event.location, kAdsPageAddress))

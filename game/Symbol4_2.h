@@ -20,21 +20,24 @@ public:
 
     // The close bar, placed by the panel's own timeline.
     rt::Ref<rt::MovieClip> closeBT;
-    // Made by frame1, once; never replaced.
+    // Made when the panel is placed, once; never replaced.
     rt::Ref<rt::StageWebView> adBlock;
 
-    void createAdBlock();
+    // Attaches the banner to the stage, parked off it, and starts loading the page.
+    void loadBanner();
     // Shows panel and banner when a page has finished loading.
-    void onKey(rt::Event& event);
+    void showBanner(rt::Event& event);
     // Hides panel and banner.
-    void closeBTf2(rt::MouseEvent& event);
-    void handler_LocationChanging(rt::LocationChangeEvent& event);
+    void hideBanner(rt::MouseEvent& event);
+    // Lets a navigation to the page's own address through and sends any
+    // other to the system browser instead.
+    void divertLinkToBrowser(rt::LocationChangeEvent& event);
 
     static const rt::Members<Symbol4_2>& members();
     RT_MEMBERS_BY_NAME(Symbol4_2, rt::MovieClip)
 
 private:
-    void frame1();
+    void setUpPanel();
 };
 
 } // namespace Quindorra_fla

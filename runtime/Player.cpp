@@ -272,45 +272,52 @@ void Player::setOver(DisplayObject* target, double x, double y)
     }
 }
 
+Player::PointerTarget Player::pointerTarget(double x, double y)
+{
+    if (x >= 0 && y >= 0 && x < stage_->stageWidth && y < stage_->stageHeight) {
+        auto views = stage_->webViews();
+        for (auto view = views.rbegin(); view != views.rend(); ++view)
+            if ((*view)->isOnStage() && (*view)->viewPort().contains(x, y))
+                return { *view, (*view)->linkAt(x, y), nullptr };
+    }
+    return { nullptr, std::nullopt, hitTest(x, y) };
+}
+
 void Player::pointerMove(double x, double y)
 {
     auto active = activate();
-    setOver(StageWebView::at(*stage_, x, y) ? nullptr : hitTest(x, y), x, y);
+    setOver(pointerTarget(x, y).object, x, y);
 }
 
 void Player::pointerDown(double x, double y)
 {
     auto active = activate();
-    pressedView_ = StageWebView::at(*stage_, x, y);
-    if (!pressedView_.expired()) {
-        setOver(nullptr, x, y);
+    PointerTarget target = pointerTarget(x, y);
+    pressedView_ = target.view;
+    setOver(target.object, x, y);
+    if (target.object)
+        pressed_ = std::static_pointer_cast<DisplayObject>(target.object->shared_from_this());
+    else
         pressed_.reset();
-        return;
-    }
-    DisplayObject* target = hitTest(x, y);
-    setOver(target, x, y);
-    pressed_ = std::static_pointer_cast<DisplayObject>(target->shared_from_this());
 }
 
+// A click needs press and release on the same thing: the same object, or
+// anywhere in the same web view, whose link under the release is followed.
 void Player::pointerUp(double x, double y)
 {
     auto active = activate();
+    PointerTarget target = pointerTarget(x, y);
     auto pressedView = pressedView_.lock();
     pressedView_.reset();
-    if (auto view = StageWebView::at(*stage_, x, y)) {
-        setOver(nullptr, x, y);
-        pressed_.reset();
-        if (view == pressedView)
-            view->click(x, y);
-        return;
-    }
-    DisplayObject* target = hitTest(x, y);
-    setOver(target, x, y);
+    setOver(target.object, x, y);
     auto pressed = pressed_.lock();
     pressed_.reset();
-    if (pressed && pressed.get() == target && target->stage()) {
+    if (target.view) {
+        if (target.view == pressedView && target.link)
+            target.view->followLink(*target.link);
+    } else if (pressed && pressed.get() == target.object && target.object->stage()) {
         MouseEvent click(MouseEvent::CLICK, x, y);
-        target->dispatchEvent(click);
+        target.object->dispatchEvent(click);
     }
 }
 

@@ -19,6 +19,8 @@
 #include "runtime/host/WebEngine.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -131,6 +133,16 @@ private:
     void runFrame();
     void deliverPosted();
     Timer* nextTimer() const;
+
+    // What a pointer at a stage point lands on: the page of the topmost web
+    // view whose viewport holds the point where it lies on the stage, with
+    // the link there if there is one; otherwise the object hitTest finds.
+    struct PointerTarget {
+        Ref<StageWebView> view;
+        std::optional<std::string> link;
+        DisplayObject* object = nullptr; // null when a view takes the pointer
+    };
+    PointerTarget pointerTarget(double x, double y);
     void setOver(DisplayObject* target, double x, double y);
 
     swf::Library library_;

@@ -4,12 +4,18 @@ namespace rt {
 
 void PostQueue::post(std::function<void()> work)
 {
-    std::lock_guard lock(mutex_);
-    if (closed_)
-        return;
-    work_.push_back(std::move(work));
-    if (wakeHook_)
-        wakeHook_();
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        work_.push_back(std::move(work));
+        wake = wakeHook_;
+    }
+    // Outside the lock: the hook takes a lock of its own (the host's event
+    // queue), and the posting thread may already hold another.
+    if (wake)
+        wake();
 }
 
 void PostQueue::setWakeHook(std::function<void()> hook)

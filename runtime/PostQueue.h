@@ -15,8 +15,10 @@ class PostQueue {
 public:
     // Any thread.
     void post(std::function<void()> work);
-    // Runs on the posting thread at each post, so a host sleeping while the
-    // player is idle wakes. Cleared when the queue closes.
+    // Runs on the posting thread at each post, after the work is queued and
+    // outside the queue's lock, so a host sleeping while the player is idle
+    // wakes. Cleared when the queue closes; a post already under way may
+    // still run the hook it found.
     void setWakeHook(std::function<void()> hook);
 
     // The player's thread: the oldest work, or an empty function.

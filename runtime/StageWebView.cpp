@@ -1,6 +1,6 @@
 #include "runtime/StageWebView.h"
 
-#include "runtime/BrowserAddress.h"
+#include "runtime/host/BrowserAddress.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Errors.h"
 #include "runtime/Event.h"
@@ -12,15 +12,6 @@
 #include <cstdlib>
 
 namespace rt {
-
-namespace {
-
-bool onStageArea(const Stage& stage, double x, double y)
-{
-    return x >= 0 && y >= 0 && x < stage.stageWidth && y < stage.stageHeight;
-}
-
-} // namespace
 
 StageWebView::StageWebView() = default;
 
@@ -63,14 +54,12 @@ bool StageWebView::isOnStage() const
         && viewPort_.y + viewPort_.height > 0;
 }
 
-Ref<StageWebView> StageWebView::at(const Stage& stage, double x, double y)
+std::optional<std::string> StageWebView::linkAt(double x, double y) const
 {
-    if (!onStageArea(stage, x, y))
-        return nullptr;
-    auto views = stage.webViews();
-    auto hit = std::find_if(views.rbegin(), views.rend(),
-        [&](const Ref<StageWebView>& view) { return view->isOnStage() && view->viewPort_.contains(x, y); });
-    return hit == views.rend() ? nullptr : *hit;
+    const host::PageImage* shown = page_ ? page_->shown() : nullptr;
+    if (!shown)
+        return std::nullopt;
+    return shown->linkAt(x - viewPort_.x, y - viewPort_.y);
 }
 
 void StageWebView::loadURL(const std::string& url)
@@ -105,17 +94,11 @@ void StageWebView::loaded()
     dispatchEvent(complete);
 }
 
-void StageWebView::click(double x, double y)
+void StageWebView::followLink(const std::string& url)
 {
-    const host::PageImage* shown = page_ ? page_->shown() : nullptr;
-    if (!shown)
-        return;
-    auto link = shown->linkAt(x - viewPort_.x, y - viewPort_.y);
-    if (!link)
-        return;
-    LocationChangeEvent changing(LocationChangeEvent::LOCATION_CHANGING, *link);
+    LocationChangeEvent changing(LocationChangeEvent::LOCATION_CHANGING, url);
     if (dispatchEvent(changing))
-        startLoad(*link);
+        startLoad(url);
 }
 
 namespace {

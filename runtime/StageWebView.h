@@ -17,6 +17,7 @@
 #include "runtime/host/WebEngine.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -49,13 +50,12 @@ public:
     // Whether the view is attached and its viewport lies at least partly on
     // the stage: only then is it drawn and does it take the pointer.
     bool isOnStage() const;
-    // The topmost view on `stage` (Stage::webViews) whose viewport, where it lies on the stage,
-    // holds the point; null when there is none.
-    static Ref<StageWebView> at(const Stage& stage, double x, double y);
-    // A press and release inside the viewport, at the release point in stage
-    // pixels: on a link it raises `locationChanging` and, unless that is
+    // The address of the shown page's link at a stage point; none before
+    // the first page or off its links.
+    std::optional<std::string> linkAt(double x, double y) const;
+    // A tapped link: raises `locationChanging` and, unless that is
     // prevented, loads the link's address.
-    void click(double x, double y);
+    void followLink(const std::string& url);
 
 private:
     void markDisplayChanged();

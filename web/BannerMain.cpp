@@ -1,9 +1,11 @@
 // quindorra-banner: the page program. The game starts it for one page load
 // with a socket as descriptor 3 and the game's process id as its argument;
-// it reads the request, limits itself, fetches, lays out and draws the page,
-// answers with the picture and the link areas, and exits. Whatever goes
-// wrong, it exits without an answer: the game counts that as a failed load.
+// it reads the request, limits and confines itself, fetches, lays out and
+// draws the page, answers with the picture and the link areas, and exits.
+// Whatever goes wrong, it exits without an answer, and its exit status
+// (PageMessages.h) tells the game why.
 
+#include "web/Confinement.h"
 #include "web/PageBuilder.h"
 #include "web/PageMessages.h"
 #include "web/ProcessLimits.h"
@@ -12,24 +14,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 namespace {
 
 constexpr int kSocket = 3;
 
-bool readExactly(std::string& out, size_t size)
+std::optional<web::PageRequest> readRequest()
 {
-    out.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::recv(kSocket, out.data() + done, size - done, 0);
+    web::MessageReader reader(web::kMaxRequestBytes);
+    char buffer[1 << 16];
+    while (reader.state() == web::MessageReader::State::Incomplete) {
+        ssize_t n = ::recv(kSocket, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno != EINTR))
-            return false;
-        done += n > 0 ? size_t(n) : 0;
+            return std::nullopt;
+        if (n > 0)
+            reader.add(std::string_view(buffer, size_t(n)));
     }
-    return true;
+    if (reader.state() != web::MessageReader::State::Complete)
+        return std::nullopt;
+    return web::decodeRequest(reader.body());
 }
 
 bool writeAll(const std::string& bytes)
@@ -44,19 +51,24 @@ bool writeAll(const std::string& bytes)
     return true;
 }
 
-int run(pid_t game)
+web::PageProgramExit run(pid_t game)
 {
-    std::string header, body;
-    if (!readExactly(header, 4) || web::messageLength(header.data()) > web::kMaxRequestBytes
-        || !readExactly(body, web::messageLength(header.data())))
-        return 1;
-    auto request = web::decodeRequest(body);
+    using web::PageProgramExit;
+    auto request = readRequest();
     if (!request || !web::limitThisProcess(request->options, game))
-        return 1;
-    auto page = web::buildPage(*request);
+        return PageProgramExit::BadRequest;
+    auto layers = web::confineThisProcess(web::confinementRulesFor(*request));
+    // Standard error is open only when the game is being debugged.
+    if (std::getenv("QUINDORRA_DEBUG"))
+        std::fprintf(stderr, "quindorra-banner: %s\n",
+            layers ? ("confined: " + web::describe(*layers)).c_str() : "cannot confine itself, loads nothing");
+    if (!layers)
+        return PageProgramExit::NotConfined;
+    PageProgramExit failure = PageProgramExit::FetchFailed;
+    auto page = web::buildPage(*request, &failure);
     if (!page)
-        return 1;
-    return writeAll(web::encodePage(*page)) ? 0 : 1;
+        return failure;
+    return writeAll(web::encodePage(*page)) ? PageProgramExit::Drawn : PageProgramExit::AnswerNotSent;
 }
 
 } // namespace
@@ -65,7 +77,13 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    int status = run(static_cast<pid_t>(std::atol(argv[1])));
+    web::PageProgramExit status;
+    try {
+        status = run(static_cast<pid_t>(std::atol(argv[1])));
+    } catch (const std::bad_alloc&) {
+        // The address space limit, reached by the page.
+        status = web::PageProgramExit::RefusedByLimit;
+    }
     // Nothing left to tidy: the page's memory goes with the process.
-    std::_Exit(status);
+    std::_Exit(static_cast<int>(status));
 }

@@ -44,13 +44,16 @@ curl_socket_t Connections::open(void* self, curlsocktype, curl_sockaddr* address
 struct Fetcher::Transfer {
     std::string body;
     size_t maxBytes;
+    bool tooLarge = false;
 
     static size_t write(char* data, size_t size, size_t count, void* self)
     {
         auto* t = static_cast<Transfer*>(self);
         size_t bytes = size * count;
-        if (t->body.size() + bytes > t->maxBytes)
-            return 0; // aborts the transfer: too large
+        if (t->body.size() + bytes > t->maxBytes) {
+            t->tooLarge = true;
+            return 0; // aborts the transfer
+        }
         t->body.append(data, bytes);
         return bytes;
     }
@@ -75,6 +78,7 @@ Fetcher::~Fetcher()
 std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t maxBytes)
 {
     using namespace std::chrono;
+    lastWasTooLarge_ = false;
     auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now());
     if (!curl_ || left.count() <= 0)
         return std::nullopt;
@@ -115,7 +119,9 @@ std::optional<Fetcher::Response> Fetcher::get(const std::string& url, size_t max
     if (set != CURLE_OK)
         return std::nullopt;
 
-    if (curl_easy_perform(curl) != CURLE_OK)
+    CURLcode result = curl_easy_perform(curl);
+    lastWasTooLarge_ = transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+    if (result != CURLE_OK)
         return std::nullopt;
     char* effective = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);

@@ -36,6 +36,8 @@ public:
     Fetcher& operator=(const Fetcher&) = delete;
 
     std::optional<Response> get(const std::string& url, size_t maxBytes);
+    // Whether the last `get` failed because its body was over its size.
+    bool lastWasTooLarge() const { return lastWasTooLarge_; }
 
 private:
     struct Transfer;
@@ -46,6 +48,7 @@ private:
     void* curl_; // CURL*
     curl_slist* connectTo_ = nullptr;
     bool reachedPublic_ = false;
+    bool lastWasTooLarge_ = false;
 };
 
 } // namespace web

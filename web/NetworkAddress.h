@@ -2,10 +2,15 @@
 
 // Which addresses a page from the public internet may reach. As browsers
 // refuse it, a page served from a public address may not make the game
-// connect to the machine itself or to the local network: loopback, private
-// (10/8, 172.16/12, 192.168/16, fc00::/7), link-local (169.254/16,
-// fe80::/10) and unspecified addresses are not public. IPv4 addresses
-// mapped into IPv6 count as the IPv4 address they carry.
+// connect to the machine itself, to the local network, or to any address
+// that the special-purpose registries of IPv4 and IPv6 do not count as
+// reachable on the internet: "this network", loopback, private, shared
+// (carrier-grade NAT), link-local, the protocol assignments, documentation,
+// benchmarking, multicast and reserved ranges; and unique local,
+// site-local, discard and documentation IPv6. IPv6 addresses that carry an
+// IPv4 address (mapped, compatible, NAT64's well-known prefix, 6to4) count
+// as the IPv4 address they carry; the local-use NAT64 prefix and Teredo
+// are not public.
 
 #include <sys/socket.h>
 

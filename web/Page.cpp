@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace web {
 
@@ -23,16 +23,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void note(const char* what, const std::string& url)
+void note(const std::string& what, const std::string& url)
 {
     if (std::getenv("QUINDORRA_DEBUG"))
-        std::fprintf(stderr, "web view: %s: %zu-character address\n", what, url.size());
+        std::fprintf(stderr, "web view: %s: %zu-character address\n", what.c_str(), url.size());
+}
+
+bool hasEnded(const PageProgram& program)
+{
+    pollfd notice { program.endNotice(), POLLIN, 0 };
+    return ::poll(&notice, 1, 0) > 0;
 }
 
 } // namespace
 
 // What the page's thread shares with the page: the load asked for, and
-// whether the page is gone. The thread holds it after the page has gone.
+// whether the page is gone.
 struct Page::Loads {
     std::string program;
     FetchOptions options;
@@ -45,7 +51,11 @@ struct Page::Loads {
     std::optional<PageRequest> pending; // under mutex
     uint64_t generation = 0; // under mutex: that of the latest load
 
-    ~Loads() { ::close(wake); }
+    ~Loads()
+    {
+        if (wake >= 0)
+            ::close(wake);
+    }
 
     void wakeUp()
     {
@@ -65,7 +75,7 @@ struct Page::Loads {
                     return;
                 if (!pending) {
                     lock.unlock();
-                    waitFor(-1, -1);
+                    waitFor({}, -1);
                     continue;
                 }
                 request = std::move(*pending);
@@ -76,17 +86,16 @@ struct Page::Loads {
         }
     }
 
-    // Waits until the page is woken or `fd` has `events`, for at most
-    // `timeoutMs` (-1: no limit); returns the events of `fd`.
-    short waitFor(int fd, int timeoutMs, short events = POLLIN)
+    // Waits until the page is woken or one of `watched` is ready, for at
+    // most `timeoutMs` (-1: no limit).
+    void waitFor(std::initializer_list<pollfd> watched, int timeoutMs)
     {
-        pollfd fds[2] = { { wake, POLLIN, 0 }, { fd, events, 0 } };
-        int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
-        if (ready > 0 && fds[0].revents) {
+        pollfd fds[3] = { { wake, POLLIN, 0 } };
+        std::copy(watched.begin(), watched.end(), fds + 1);
+        if (::poll(fds, nfds_t(1 + watched.size()), timeoutMs) > 0 && fds[0].revents) {
             uint64_t count;
             [[maybe_unused]] auto read = ::read(wake, &count, sizeof count);
         }
-        return ready > 0 ? fds[1].revents : 0;
     }
 
     bool superseded(uint64_t requestGeneration)
@@ -106,6 +115,12 @@ struct Page::Loads {
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             return static_cast<int>(std::max<long long>(0, std::min<long long>(left, 1 << 30)));
         };
+        auto endedWithout = [&] {
+            // It has closed its socket or ended: what it exits with says why.
+            while (!hasEnded(child) && msLeft() > 0 && !superseded(requestGeneration))
+                waitFor({ { child.endNotice(), POLLIN, 0 } }, msLeft());
+            note(describePageProgramExit(child.end()), request.url);
+        };
 
         std::string out = encodeRequest(request);
         size_t sent = 0;
@@ -118,13 +133,13 @@ struct Page::Loads {
             if (n > 0)
                 sent += size_t(n);
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return note("the page program ended", request.url);
+                return endedWithout();
             else
-                waitFor(child.socket(), msLeft(), POLLOUT);
+                waitFor({ { child.socket(), POLLOUT, 0 }, { child.endNotice(), POLLIN, 0 } }, msLeft());
         }
 
-        std::string in;
-        size_t expected = 0; // with its length, once that is known
+        MessageReader answer(maxPageBytes(request.width, request.height));
+        bool ended = false;
         char buffer[1 << 16];
         for (;;) {
             if (superseded(requestGeneration))
@@ -132,26 +147,30 @@ struct Page::Loads {
             if (msLeft() == 0)
                 return note("the page program took too long", request.url);
             ssize_t n = ::recv(child.socket(), buffer, sizeof buffer, 0);
-            if (n == 0)
-                return note("the page program ended without a page", request.url);
-            if (n < 0) {
-                if (errno != EAGAIN && errno != EINTR)
-                    return note("the page program ended without a page", request.url);
-                waitFor(child.socket(), msLeft());
+            if (n > 0) {
+                auto state = answer.add(std::string_view(buffer, size_t(n)));
+                if (state == MessageReader::State::TooLong)
+                    return note("the page program's answer is too long", request.url);
+                if (state == MessageReader::State::BytesAfterTheEnd)
+                    return note("the page program's answer is malformed", request.url);
                 continue;
             }
-            in.append(buffer, size_t(n));
-            if (!expected && in.size() >= 4) {
-                expected = 4 + messageLength(in.data());
-                if (expected - 4 > maxPageBytes(request.width, request.height))
-                    return note("the page program's answer is too long", request.url);
-            }
-            if (expected && in.size() >= expected)
+            if (n == 0 || (errno != EAGAIN && errno != EINTR))
                 break;
+            if (errno == EINTR)
+                continue;
+            // A program that has ended may still have left its last bytes
+            // unread; whatever it left running is not waited for.
+            if (ended)
+                break;
+            ended = hasEnded(child);
+            if (!ended)
+                waitFor({ { child.socket(), POLLIN, 0 }, { child.endNotice(), POLLIN, 0 } }, msLeft());
         }
-        if (in.size() != expected)
-            return note("the page program's answer is malformed", request.url);
-        auto page = decodePage(std::string_view(in).substr(4), request.width, request.height);
+        if (answer.state() != MessageReader::State::Complete)
+            return endedWithout();
+        child.end();
+        auto page = decodePage(answer.body(), request.width, request.height);
         if (!page)
             return note("the page program's answer is malformed", request.url);
         deliver(std::make_shared<const rt::host::PageImage>(std::move(*page)), requestGeneration);
@@ -159,10 +178,10 @@ struct Page::Loads {
 
     void deliver(std::shared_ptr<const rt::host::PageImage> image, uint64_t requestGeneration)
     {
-        std::lock_guard lock(mutex);
-        if (gone || generation != requestGeneration)
+        if (superseded(requestGeneration))
             return;
-        // Under the lock: once the page is gone, nothing is posted.
+        // Should the page go meanwhile, this does nothing: it holds the page
+        // weakly, and the page waits for this thread before it goes.
         post([showing = showing, image = std::move(image), requestGeneration] {
             auto shown = showing.lock();
             if (!shown || shown->generation != requestGeneration)
@@ -176,14 +195,20 @@ struct Page::Loads {
 Page::Page(
     std::string program, FetchOptions options, rt::host::WebEngine::Post post, std::function<void()> loaded)
     : showing_(std::make_shared<Showing>())
-    , loads_(std::make_shared<Loads>())
+    , loads_(std::make_unique<Loads>())
 {
     showing_->loaded = std::move(loaded);
     loads_->program = std::move(program);
     loads_->options = std::move(options);
     loads_->post = std::move(post);
     loads_->showing = showing_;
-    std::thread([loads = loads_] { loads->run(); }).detach();
+    // Without its wake-up the thread could neither be told of a load nor
+    // of the page going: this page loads nothing.
+    if (loads_->wake < 0) {
+        std::fprintf(stderr, "quindorra: the web view cannot load pages: %s\n", std::strerror(errno));
+        return;
+    }
+    thread_ = std::thread([loads = loads_.get()] { loads->run(); });
 }
 
 Page::~Page()
@@ -192,7 +217,10 @@ Page::~Page()
         std::lock_guard lock(loads_->mutex);
         loads_->gone = true;
     }
-    loads_->wakeUp();
+    if (thread_.joinable()) {
+        loads_->wakeUp();
+        thread_.join();
+    }
 }
 
 void Page::load(const std::string& url, int width, int height)

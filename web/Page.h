@@ -10,13 +10,15 @@
 // The program is killed when a newer load replaces its load, when the page
 // is destroyed, and when it goes past the load's time; if it dies, breaks a
 // limit or answers with anything but a page of the size asked for, the load
-// fails (noted on standard error when QUINDORRA_DEBUG is set). Nothing here
-// waits for the program: the page's thread is left to end on its own.
+// fails (with its reason on standard error when QUINDORRA_DEBUG is set).
+// Destroying the page wakes its thread, which ends the program at once, and
+// waits for that thread.
 
 #include "runtime/host/WebEngine.h"
 #include "web/FetchOptions.h"
 
 #include <memory>
+#include <thread>
 
 namespace web {
 
@@ -40,7 +42,8 @@ private:
     };
 
     std::shared_ptr<Showing> showing_;
-    std::shared_ptr<Loads> loads_;
+    std::unique_ptr<Loads> loads_;
+    std::thread thread_; // last: it uses the rest
 };
 
 } // namespace web

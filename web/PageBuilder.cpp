@@ -91,13 +91,18 @@ bool stylesReadable(std::string_view html, size_t maxSelectorLength)
 
 } // namespace
 
-std::optional<rt::host::PageImage> buildPage(const PageRequest& request)
+std::optional<rt::host::PageImage> buildPage(const PageRequest& request, PageProgramExit* failure)
 {
+    auto fail = [&](PageProgramExit why) -> std::optional<rt::host::PageImage> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
     const FetchOptions& options = request.options;
     Fetcher fetcher(options);
     auto page = fetcher.get(request.url, options.pageBytes);
     if (!page)
-        return std::nullopt;
+        return fail(fetcher.lastWasTooLarge() ? PageProgramExit::RefusedByLimit : PageProgramExit::FetchFailed);
     Pieces pieces = piecesOf(page->body);
     // Every rule is tried on every element while the page is built, which
     // nothing can interrupt: not even the player going away. Each block
@@ -106,7 +111,7 @@ std::optional<rt::host::PageImage> buildPage(const PageRequest& request)
     if (pieces.tags > options.maxElements || pieces.words > options.maxWords
         || pieces.nesting > options.maxStyleNesting || !withinMatches(pieces.rules)
         || !stylesReadable(page->body, options.maxSelectorLength))
-        return std::nullopt;
+        return fail(PageProgramExit::RefusedByLimit);
     int resourcesLeft = options.maxResources;
     auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
         if (resourcesLeft <= 0)

@@ -12,8 +12,9 @@
 
 namespace web {
 
-// None when the page cannot be had or asks more of the layout than the
-// request allows (elements, words, style rules and their nesting).
-std::optional<rt::host::PageImage> buildPage(const PageRequest& request);
+// None when the page cannot be had (`failure`, when given, says
+// FetchFailed) or is larger or asks more of the layout than the request
+// allows: elements, words, style rules and their nesting (RefusedByLimit).
+std::optional<rt::host::PageImage> buildPage(const PageRequest& request, PageProgramExit* failure = nullptr);
 
 } // namespace web

@@ -1,5 +1,9 @@
 #include "web/PageMessages.h"
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +22,7 @@ public:
     void raw(const void* data, size_t size) { bytes_.append(static_cast<const char*>(data), size); }
     std::string message() const
     {
+        static_assert(sizeof(uint32_t) == kHeaderBytes);
         uint32_t length = static_cast<uint32_t>(bytes_.size());
         return std::string(reinterpret_cast<const char*>(&length), sizeof length) + bytes_;
     }
@@ -77,6 +82,16 @@ template <typename Visit> bool eachOption(FetchOptions& o, Visit&& visit)
         && size(o.addressSpace) && duration(o.cpuTime);
 }
 
+bool isWebAddress(std::string_view url)
+{
+    auto startsWith = [&](std::string_view scheme) {
+        return url.size() >= scheme.size()
+            && std::equal(scheme.begin(), scheme.end(), url.begin(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 } // namespace
 
 std::string encodeRequest(const PageRequest& request)
@@ -103,8 +118,9 @@ std::optional<PageRequest> decodeRequest(std::string_view body)
     Reader in(body);
     PageRequest request;
     uint64_t width, height;
+    // Each side alone is checked first, so their product cannot overflow.
     if (!in.text(request.url, kMaxRequestBytes) || !in.number(width) || !in.number(height) || width < 1
-        || height < 1 || width * height > uint64_t(kMaxPagePixels))
+        || height < 1 || width > kMaxPagePixels || height > kMaxPagePixels / width)
         return std::nullopt;
     request.width = static_cast<int>(width);
     request.height = static_cast<int>(height);
@@ -112,11 +128,11 @@ std::optional<PageRequest> decodeRequest(std::string_view body)
         return std::nullopt;
     for (auto* list : { &request.options.connectTo, &request.options.countAsPublic }) {
         uint64_t count;
-        if (!in.number(count) || count > 64)
+        if (!in.number(count) || count > kMaxAddressEntries)
             return std::nullopt;
         list->resize(count);
         for (std::string& entry : *list)
-            if (!in.text(entry, 1024))
+            if (!in.text(entry, kMaxAddressEntryLength))
                 return std::nullopt;
     }
     if (!in.done())
@@ -158,30 +174,72 @@ std::optional<rt::host::PageImage> decodePage(std::string_view body, int width, 
     if (!in.raw(page.pixels.data(), page.pixels.size() * sizeof(uint32_t)) || !in.number(count)
         || count > kMaxLinkAreas)
         return std::nullopt;
-    page.links.resize(count);
-    for (rt::host::LinkArea& area : page.links) {
+    page.links.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        rt::host::LinkArea area;
         for (int* n : { &area.x, &area.y, &area.width, &area.height }) {
             uint64_t value;
             if (!in.number(value))
                 return std::nullopt;
             auto signedValue = static_cast<int64_t>(value);
-            if (signedValue < -(1 << 24) || signedValue > (1 << 24))
+            if (signedValue < -kMaxLinkCoordinate || signedValue > kMaxLinkCoordinate)
                 return std::nullopt;
             *n = static_cast<int>(signedValue);
         }
         if (!in.text(area.url, kMaxLinkLength))
             return std::nullopt;
+        // A link the system browser could not take is not a link.
+        if (isWebAddress(area.url))
+            page.links.push_back(std::move(area));
     }
     if (!in.done())
         return std::nullopt;
     return page;
 }
 
-size_t messageLength(const char* header)
+MessageReader::State MessageReader::add(std::string_view bytes)
 {
-    uint32_t length;
-    std::memcpy(&length, header, sizeof length);
-    return length;
+    if (state_ == State::Complete && !bytes.empty())
+        state_ = State::BytesAfterTheEnd;
+    if (state_ != State::Incomplete)
+        return state_;
+    size_t wanted = expected_ ? expected_ - bytes_.size() : kHeaderBytes - bytes_.size();
+    bytes_.append(bytes.substr(0, wanted));
+    bytes.remove_prefix(std::min(wanted, bytes.size()));
+    if (!expected_ && bytes_.size() == kHeaderBytes) {
+        uint32_t length;
+        std::memcpy(&length, bytes_.data(), sizeof length);
+        if (length > maxBody_)
+            return state_ = State::TooLong;
+        expected_ = kHeaderBytes + length;
+        return add(bytes);
+    }
+    if (expected_ && bytes_.size() == expected_)
+        state_ = bytes.empty() ? State::Complete : State::BytesAfterTheEnd;
+    return state_;
+}
+
+std::string describePageProgramExit(int waitStatus)
+{
+    if (WIFSIGNALED(waitStatus))
+        return "the page program was killed by signal " + std::to_string(WTERMSIG(waitStatus));
+    if (!WIFEXITED(waitStatus))
+        return "the page program ended";
+    switch (static_cast<PageProgramExit>(WEXITSTATUS(waitStatus))) {
+    case PageProgramExit::Drawn:
+        return "the page program ended without a page";
+    case PageProgramExit::BadRequest:
+        return "the page program could not read its request";
+    case PageProgramExit::NotConfined:
+        return "the page program could not confine itself";
+    case PageProgramExit::FetchFailed:
+        return "the page could not be fetched";
+    case PageProgramExit::RefusedByLimit:
+        return "the page was refused by a limit";
+    case PageProgramExit::AnswerNotSent:
+        return "the page program could not send its answer";
+    }
+    return "the page program ended with status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
 } // namespace web

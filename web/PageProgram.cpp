@@ -4,14 +4,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <vector>
 
 extern char** environ;
 
@@ -19,37 +18,15 @@ namespace web {
 
 namespace {
 
-// Programs killed but not yet reaped: a killed process takes a moment to
-// go, and nobody waits for it. Never destroyed, as page threads may still
-// end programs while the game exits.
-struct Unreaped {
-    std::mutex mutex;
-    std::vector<pid_t> pids;
-};
-
-Unreaped& unreaped()
-{
-    static auto* list = new Unreaped;
-    return *list;
-}
-
 bool debugging()
 {
     return std::getenv("QUINDORRA_DEBUG") != nullptr;
-}
-
-// Reaps killed page programs that have ended since, without waiting.
-void reapPagePrograms()
-{
-    std::lock_guard lock(unreaped().mutex);
-    std::erase_if(unreaped().pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 } // namespace
 
 PageProgram::PageProgram(const std::string& program)
 {
-    reapPagePrograms();
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return;
@@ -69,7 +46,9 @@ PageProgram::PageProgram(const std::string& program)
     sigfillset(&defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own (its id the program's), so that one signal ends all of it.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::string parent = std::to_string(::getpid());
     char* argv[] = { const_cast<char*>(program.c_str()), parent.data(), nullptr };
@@ -87,19 +66,35 @@ PageProgram::PageProgram(const std::string& program)
     pid_ = pid;
     socket_ = ends[0];
     ::fcntl(socket_, F_SETFL, ::fcntl(socket_, F_GETFL) | O_NONBLOCK);
+    // Not yet reaped, so the id is still the program's.
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) {
+        end();
+        if (debugging())
+            std::fprintf(stderr, "web view: cannot watch %s\n", program.c_str());
+    }
 }
 
 PageProgram::~PageProgram()
 {
-    if (pid_ <= 0)
-        return;
-    // SIGKILL: it can do nothing more.
-    ::kill(pid_, SIGKILL);
-    ::close(socket_);
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-        std::lock_guard lock(unreaped().mutex);
-        unreaped().pids.push_back(pid_);
+    if (running())
+        end();
+}
+
+int PageProgram::end()
+{
+    // The group first, while the program is not reaped: its id cannot have
+    // gone to another process yet.
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    ::close(socket_);
+    if (pidfd_ >= 0)
+        ::close(pidfd_);
+    pid_ = -1;
+    socket_ = pidfd_ = -1;
+    return status;
 }
 
 } // namespace web

@@ -4,8 +4,9 @@
 // the game. The program gets one end of a socket pair as its descriptor 3
 // and nothing else of the game's: its standard input and output are
 // /dev/null, and so is its standard error unless QUINDORRA_DEBUG is set.
-// Ending it never waits for it: it is killed, and reaped later without
-// blocking.
+// It leads a process group of its own, so that ending it ends whatever it
+// may have started too, and it is reaped at once: no program outlives its
+// load, and none is left a zombie.
 
 #include <sys/types.h>
 
@@ -17,7 +18,7 @@ class PageProgram {
 public:
     // Starts `program`; check `running()`.
     explicit PageProgram(const std::string& program);
-    // Kills the program and reaps it if it has already gone.
+    // Ends the program if it still runs.
     ~PageProgram();
     PageProgram(const PageProgram&) = delete;
     PageProgram& operator=(const PageProgram&) = delete;
@@ -25,10 +26,18 @@ public:
     bool running() const { return pid_ > 0; }
     // The game's end of the socket: non-blocking, closed with the program.
     int socket() const { return socket_; }
+    // Readable once the program has ended (a process descriptor), whatever
+    // became of its socket.
+    int endNotice() const { return pidfd_; }
+
+    // Kills the program's process group, reaps the program and returns how
+    // it ended (a wait status): by itself, if it had ended already.
+    int end();
 
 private:
     pid_t pid_ = -1;
     int socket_ = -1;
+    int pidfd_ = -1;
 };
 
 } // namespace web

@@ -1,6 +1,6 @@
 #include "platform/posix/SystemUrlOpener.h"
 
-#include "runtime/BrowserAddress.h"
+#include "runtime/host/BrowserAddress.h"
 
 #include <cerrno>
 #include <cstdio>

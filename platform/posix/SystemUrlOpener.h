@@ -19,7 +19,7 @@ public:
     // Reaps the programs that have finished; never waits for the others.
     ~SystemUrlOpener() override;
 
-    // Only browser addresses (see runtime/BrowserAddress.h) are passed on; a program
+    // Only browser addresses (see runtime/host/BrowserAddress.h) are passed on; a program
     // that cannot be started is reported on stderr.
     void open(const std::string& url) override;
 

@@ -11,8 +11,8 @@ namespace {
 
 TEST(LetterboxTest, TheWindowPointOverTheDogLandsOnTheDog)
 {
-    game::test::DataDirectory data;
-    game::test::GameRun run(data);
+    harness::DataDirectory data;
+    harness::GameRun run(data);
     rt::Player& player = run.player();
     run.toMenu();
     auto active = player.activate(); // the game's own jump, made by the test

@@ -28,21 +28,21 @@ protected:
 
     pid_t start(std::vector<std::string> args, const fs::path& workDir = {})
     {
-        return testprogram::start(QUINDORRA_PROGRAM, std::move(args), dir_, workDir);
+        return harness::startProgram(QUINDORRA_PROGRAM, std::move(args), dir_, workDir);
     }
     int run(std::vector<std::string> args)
     {
-        return testprogram::run(QUINDORRA_PROGRAM, std::move(args), dir_);
+        return harness::runProgram(QUINDORRA_PROGRAM, std::move(args), dir_);
     }
 
     // The loading screen saves, so once the record is there the program is
     // past start-up and in its loop, where signals end it cleanly.
     bool waitForSave(std::chrono::seconds limit) const
     {
-        return testprogram::waitForFile(dir_ / "data" / "vormo_Quindorra.json", limit);
+        return harness::waitForFile(dir_ / "data" / "vormo_Quindorra.json", limit);
     }
 
-    std::string output(const char* name) const { return testprogram::readText(dir_ / name); }
+    std::string output(const char* name) const { return harness::readText(dir_ / name); }
 
     fs::path dir_;
 };
@@ -53,7 +53,7 @@ TEST_F(SmokeTest, PlaysSavesAndQuitsCleanlyOnSigterm)
     bool saved = waitForSave(std::chrono::seconds(20));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    EXPECT_EQ(testprogram::exitStatus(pid), 0);
+    EXPECT_EQ(harness::exitStatus(pid), 0);
     std::string errors = output("stderr");
     EXPECT_TRUE(saved) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
@@ -66,7 +66,7 @@ TEST_F(SmokeTest, FindsTheBundleAndTheDataFolderGivenRelativeToItsWorkingFolder)
     pid_t pid = start({ "--data-dir=data", bundle.string() }, dir_);
     EXPECT_TRUE(waitForSave(std::chrono::seconds(20))) << output("stderr");
     ::kill(pid, SIGINT);
-    EXPECT_EQ(testprogram::exitStatus(pid), 0) << output("stderr");
+    EXPECT_EQ(harness::exitStatus(pid), 0) << output("stderr");
 }
 
 TEST_F(SmokeTest, AnswersHelpAndVersionInTheirShortFormsToo)
@@ -83,7 +83,7 @@ TEST_F(SmokeTest, AnswersHelpAndVersionInTheirShortFormsToo)
 
 TEST_F(SmokeTest, ExplainsErrorsInOneLineWithAbsolutePathsAndWhatToDo)
 {
-    EXPECT_EQ(testprogram::exitStatus(start({ "no-bundle" }, dir_)), 1);
+    EXPECT_EQ(harness::exitStatus(start({ "no-bundle" }, dir_)), 1);
     std::string error = output("stderr");
     EXPECT_NE(error.find((dir_ / "no-bundle" / "META-INF" / "application.xml").string()), std::string::npos)
         << error;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 const rt::Rectangle kParked { 1000, 496, 960, 144 };
@@ -70,8 +70,7 @@ TEST(AdvertisementPanel, TheCloseBarOverTheCowTileTakesTheTap)
 {
     DataDirectory data;
     GameRun run(data, 4);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     ASSERT_TRUE(run.untilRepeat());
     auto& panel = panelOf(run);
     pageLoaded(panel);
@@ -130,4 +129,4 @@ TEST(AdvertisementPanel, OnePanelAndOneWebViewForTheWholeRun)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

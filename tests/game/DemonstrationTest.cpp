@@ -9,16 +9,8 @@
 #include <array>
 #include <cmath>
 
-namespace game::test {
+namespace harness {
 namespace {
-
-GameRun& enterGameScreen(GameRun& run)
-{
-    run.toMenu();
-    run.tap(kNewGame);
-    EXPECT_EQ(run.main().currentFrame(), 4);
-    return run;
-}
 
 double chiSquare(const std::vector<int>& observed)
 {
@@ -35,7 +27,8 @@ TEST(DrawSequence, NoNeighboursRepeatAndEveryAnimalIsEquallyLikely)
 {
     DataDirectory data;
     GameRun run(data, 20260401);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     auto active = run.player().activate(); // the game's own calls, made by the test
 
     std::vector<int> first(4, 0);
@@ -70,7 +63,8 @@ TEST(DrawSequence, OverwritesInPlaceAndNeverShortens)
 {
     DataDirectory data;
     GameRun run(data);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     auto active = run.player().activate();
     main.faza = 6;
     main.drawSequence();
@@ -93,13 +87,14 @@ TEST(ShowingAnAnimal, OnlyTheNumbersZeroToThreeShowAnything)
               { -1, -1 }, { 1.5, -1 }, { "2", -1 }, { true, -1 }, { rt::Null {}, -1 }, { rt::Value(), -1 } };
     DataDirectory data;
     GameRun run(data);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     rt::Ref<rt::MovieClip> tiles[4] = { main.cat, main.lion, main.dog, main.korova };
     for (const Case& c : cases) {
         run.voices().clear();
         for (auto& tile : tiles)
             tile->gotoAndStop(1);
-        EXPECT_TRUE(main.perecluchatel(c.animal).isUndefined());
+        EXPECT_TRUE(main.showAnimal(c.animal).isUndefined());
         for (int animal = 0; animal < 4; ++animal)
             EXPECT_EQ(tiles[animal]->isPlaying(), animal == c.shown) << c.animal.toString() << " " << animal;
         if (c.shown < 0)
@@ -121,14 +116,15 @@ TEST(TileNames, LooseEqualityWithTheAnimalNumbers)
         { rt::Value(), rt::Value() } };
     Quindorra_fla::MainTimeline main;
     for (const Case& c : cases)
-        EXPECT_TRUE(rt::strictEquals(main.kkkk(c.animal), c.name)) << c.animal.toString();
+        EXPECT_TRUE(rt::strictEquals(main.tileName(c.animal), c.name)) << c.animal.toString();
 }
 
 TEST(Demonstration, OneAnimalEvery2400MsThenRepeatWhenTheLastTileEnds)
 {
     DataDirectory data;
     GameRun run(data, 7);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     std::vector<int> s = run.sequence();
     EXPECT_TRUE(rt::strictEquals(main.regim, "See"));
     EXPECT_TRUE(main.timer->running());
@@ -147,7 +143,7 @@ TEST(Demonstration, OneAnimalEvery2400MsThenRepeatWhenTheLastTileEnds)
         run.nextFrame();
         ++frames;
     }
-    EXPECT_EQ(frames, kTileFrames[s[2]] - 1);
+    EXPECT_EQ(frames, Quindorra_fla::rules::kTileLastFrame[s[2]] - 1);
     EXPECT_TRUE(rt::strictEquals(main.gFaza, 0));
     EXPECT_FALSE(main.timer->running());
     EXPECT_EQ(main.timer->currentCount(), 0);
@@ -162,7 +158,7 @@ TEST(Demonstration, EveryTileReachesRepeatInItsOwnTime)
     for (uint64_t seed = 1; seed < 200 && !(seen[0] && seen[1] && seen[2] && seen[3]); ++seed) {
         DataDirectory data;
         GameRun run(data, seed);
-        enterGameScreen(run);
+        run.toGameScreen();
         int last = run.sequence()[2];
         if (seen[last])
             continue;
@@ -173,7 +169,7 @@ TEST(Demonstration, EveryTileReachesRepeatInItsOwnTime)
             run.nextFrame();
             ++frames;
         }
-        EXPECT_EQ(frames, kTileFrames[last] - 1) << "animal " << last;
+        EXPECT_EQ(frames, Quindorra_fla::rules::kTileLastFrame[last] - 1) << "animal " << last;
         // One frame later the tile rests on frame 1 again.
         run.nextFrame();
         auto& m = run.main();
@@ -188,7 +184,8 @@ TEST(Demonstration, OnlyTheFirstTickSavesAndClearsThePanel)
 {
     DataDirectory data;
     GameRun run(data);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     EXPECT_TRUE(data.saved("Faza").isUndefined());
     int writes = data.recordWrites();
     // A message left from the level before stands until the first tick.
@@ -219,7 +216,8 @@ TEST(Demonstration, ATickPastTheLastAnimalEndsTheDemonstration)
 {
     DataDirectory data;
     GameRun run(data);
-    auto& main = enterGameScreen(run).main();
+    run.toGameScreen();
+    auto& main = run.main();
     run.advance(2400);
     run.advance(2000); // the first tile is at rest again
     main.gFaza = 3; // as if the whole Sequence had been shown and no tile had ended it
@@ -236,4 +234,4 @@ TEST(Demonstration, ATickPastTheLastAnimalEndsTheDemonstration)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 TEST(GameScreen, MenuMidDemonstrationStopsTheShowAndSavesNothing)
 {
     DataDirectory data;
     GameRun run(data);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     run.advance(2400 + 200); // the first animal is animating
     ASSERT_EQ(run.voices().size(), 1u);
     int writes = data.recordWrites();
@@ -52,8 +51,7 @@ TEST(GameScreen, MenuButtonHighlightsUnderThePointer)
 {
     DataDirectory data;
     GameRun run(data);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     run.hover(kMenu);
     EXPECT_EQ(run.frameOf(run.main().menu), 2);
     run.hover({ 600, 600 });
@@ -114,4 +112,4 @@ TEST(GameScreen, AContinuedLevelStartsWithANewSequenceOfTheSavedLength)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

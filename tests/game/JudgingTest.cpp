@@ -7,14 +7,13 @@
 
 #include <array>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 // A new game on a fresh save, played to its first "Repeat".
 void newGameToRepeat(GameRun& run)
 {
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     ASSERT_TRUE(run.untilRepeat());
 }
 
@@ -129,8 +128,7 @@ TEST(Judging, TapsDuringSeeChangeNothing)
 {
     DataDirectory data;
     GameRun run(data, 5);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     auto& main = run.main();
 
     auto tapAllAndExpectNothing = [&](const char* when) {
@@ -202,4 +200,4 @@ TEST(Judging, ARightTapOnAnAnimatingTileSoundsWithoutTheAnimation)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 constexpr StagePoint kNowhere { 480, 620 }; // the credits line: no button
@@ -112,8 +112,7 @@ TEST(MainMenu, NewGameOverwritesAResumableSaveOnlyAtItsFirstTick)
     data.save({ { "maxScore", 9 }, { "Score", 5 }, { "Faza", 4 } });
     {
         GameRun run(data);
-        run.toMenu();
-        run.tap(kNewGame);
+        run.toGameScreen();
         run.advance(2000);
         run.tap(kMenu);
         run.advance(10000);
@@ -160,4 +159,4 @@ TEST(MainMenu, EachEntryRegistersItsHandlersOnceOnNewIdleButtons)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ TEST(SaveRecord, ContinueAfterAnUnusableSaveStartsAfresh)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 class RuleChecker {
@@ -149,4 +149,4 @@ TEST(Soak, AnHourOfRandomPlayKeepsTheRules)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

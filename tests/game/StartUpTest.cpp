@@ -11,7 +11,7 @@
 
 #include <set>
 
-namespace game::test {
+namespace harness {
 namespace {
 
 // What the movie binds, the game must define: each timeline class made by
@@ -44,8 +44,7 @@ TEST(GameClasses, EveryClassTheMovieBindsIsTheGamesOwn)
     // The voices the game screen makes are the sounds the movie binds.
     DataDirectory data;
     GameRun run(data);
-    run.toMenu();
-    run.tap(kNewGame);
+    run.toGameScreen();
     auto& main = run.main();
     std::set<std::string> played;
     for (const auto& voice : { main.s1, main.s2, main.s3, main.s4 })
@@ -135,4 +134,4 @@ TEST(LoadingScreen, ContinIsFalseEvenWhenTheSaveIsResumable)
 }
 
 } // namespace
-} // namespace game::test
+} // namespace harness

@@ -29,23 +29,23 @@ protected:
     void SetUp() override
     {
         fs::create_directories(output());
-        int status = testprogram::run(QUINDORRA_CMAKE,
+        int status = harness::runProgram(QUINDORRA_CMAKE,
             { "--install", QUINDORRA_BINARY_DIR, "--prefix", installed().string() }, output());
-        ASSERT_EQ(status, 0) << testprogram::readText(output() / "stdout")
-                             << testprogram::readText(output() / "stderr");
+        ASSERT_EQ(status, 0) << harness::readText(output() / "stdout")
+                             << harness::readText(output() / "stderr");
     }
 
     fs::path installed() const { return root_.path / "prefix"; }
     fs::path output() const { return root_.path / "output"; }
-    std::string errors() const { return testprogram::readText(output() / "stderr"); }
+    std::string errors() const { return harness::readText(output() / "stderr"); }
 
     // Runs a checking tool on an installed file; its exit status.
     int check(const char* tool, std::vector<std::string> args) const
     {
-        return testprogram::run(tool, std::move(args), output());
+        return harness::runProgram(tool, std::move(args), output());
     }
 
-    testmovie::TempDir root_ { "quindorra-install" };
+    harness::TempDir root_ { "quindorra-install" };
 };
 
 TEST_F(InstallTest, LaysOutTheBundleAndWhatTheDesktopLooksFor)
@@ -69,11 +69,11 @@ TEST_F(InstallTest, TheInstalledProgramPlaysWhereverThePrefixMovesAndWhereverItS
     fs::path moved = root_.path / "elsewhere";
     fs::rename(installed(), moved);
     fs::path data = root_.path / "data";
-    pid_t pid = testprogram::start(
+    pid_t pid = harness::startProgram(
         moved / QUINDORRA_INSTALL_BINDIR / "quindorra", { "--data-dir", data.string() }, output(), "/");
-    bool saved = testprogram::waitForFile(data / "vormo_Quindorra.json", std::chrono::seconds(20));
+    bool saved = harness::waitForFile(data / "vormo_Quindorra.json", std::chrono::seconds(20));
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(testprogram::exitStatus(pid), 0) << errors();
+    EXPECT_EQ(harness::exitStatus(pid), 0) << errors();
     EXPECT_TRUE(saved) << errors();
 }
 
@@ -82,7 +82,7 @@ TEST_F(InstallTest, AProgramCopiedAwayFromItsBundleSaysWhatToDo)
     fs::path copy = root_.path / "copy" / "quindorra";
     fs::create_directories(copy.parent_path());
     fs::copy_file(installed() / kBundle / "quindorra", copy);
-    EXPECT_EQ(testprogram::run(copy, {}, output()), 1);
+    EXPECT_EQ(harness::runProgram(copy, {}, output()), 1);
     std::string error = errors();
     EXPECT_NE(error.find((copy.parent_path() / "META-INF" / "application.xml").string()), std::string::npos)
         << error;
@@ -94,16 +94,16 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheirValidators)
 {
     fs::path entry = installed() / kShare / "applications" / (kAppId + ".desktop");
     EXPECT_EQ(check("/usr/bin/desktop-file-validate", { entry.string() }), 0)
-        << testprogram::readText(output() / "stdout");
+        << harness::readText(output() / "stdout");
     fs::path metainfo = installed() / kShare / "metainfo" / (kAppId + ".metainfo.xml");
     EXPECT_EQ(check("/usr/bin/appstreamcli", { "validate", "--no-net", metainfo.string() }), 0)
-        << testprogram::readText(output() / "stdout");
+        << harness::readText(output() / "stdout");
     // The names that tie them together: the entry starts the installed
     // program by its name and shows the installed icon.
-    std::string text = testprogram::readText(entry);
+    std::string text = harness::readText(entry);
     EXPECT_NE(text.find("\nExec=quindorra\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos) << text;
-    EXPECT_NE(testprogram::readText(metainfo).find(">" + kAppId + ".desktop<"), std::string::npos);
+    EXPECT_NE(harness::readText(metainfo).find(">" + kAppId + ".desktop<"), std::string::npos);
 }
 
 // The shared libraries a program links, by their Debian packages; the
@@ -125,7 +125,7 @@ std::set<std::string> packagesLinkedBy(const fs::path& program)
 TEST_F(InstallTest, TheRunTimePackagesListHasEveryLibraryTheProgramsLink)
 {
     std::set<std::string> listed;
-    std::istringstream list(testprogram::readText(fs::path(QUINDORRA_SOURCE_DIR) / "packages-runtime.txt"));
+    std::istringstream list(harness::readText(fs::path(QUINDORRA_SOURCE_DIR) / "packages-runtime.txt"));
     for (std::string line; std::getline(list, line);)
         if (!line.empty() && line[0] != '#')
             listed.insert(line);

@@ -16,7 +16,7 @@ using rt::ticksFromMs;
 // A movie of `frames` empty frames at 24 frames a second.
 swf::Movie pacedMovie(uint16_t frames)
 {
-    swf::Movie movie = testmovie::emptyMovie(frames);
+    swf::Movie movie = harness::emptyMovie(frames);
     movie.header.frameRate = 24 << 8;
     movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } } };
     for (uint16_t i = 0; i < frames; ++i)
@@ -24,7 +24,7 @@ swf::Movie pacedMovie(uint16_t frames)
     return movie;
 }
 
-struct PacedPlayer : testmovie::BarePlayer {
+struct PacedPlayer : harness::BarePlayer {
     platform::FramePacer pacer;
 
     explicit PacedPlayer(uint16_t frames)

@@ -51,8 +51,8 @@ protected:
     {
         renderer_.reset();
         run_.reset();
-        data_ = std::make_unique<game::test::DataDirectory>();
-        run_ = std::make_unique<game::test::GameRun>(*data_, 7);
+        data_ = std::make_unique<harness::DataDirectory>();
+        run_ = std::make_unique<harness::GameRun>(*data_, 7);
         player_ = &run_->player();
         renderer_ = std::make_unique<Renderer>(player_->library());
     }
@@ -66,8 +66,7 @@ protected:
     }
     void toGameScreen()
     {
-        toMenu();
-        tap(211, 284); // New game
+        run_->toGameScreen();
         player_->pointerMove(5, 630);
     }
     rt::Ref<rt::MovieClip> clip(const char* name)
@@ -97,8 +96,8 @@ protected:
         return mismatches;
     }
 
-    std::unique_ptr<game::test::DataDirectory> data_;
-    std::unique_ptr<game::test::GameRun> run_;
+    std::unique_ptr<harness::DataDirectory> data_;
+    std::unique_ptr<harness::GameRun> run_;
     rt::Player* player_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };
@@ -321,7 +320,7 @@ TEST_F(ScreenTest, ShownBannerCoversTheBottomWithTheCloseBarOnItsEdge)
     EXPECT_EQ(countColor(hidden.get(), 0xFFFF0000, 0, 0, 960, 640), 0) << "no close bar either";
 
     rt::Event complete(rt::Event::COMPLETE);
-    ads->onKey(complete);
+    ads->showBanner(complete);
     Image shown = shot();
     EXPECT_EQ(pixelAt(shown.get(), 10, 497), 0xFF3366CCu);
     EXPECT_EQ(pixelAt(shown.get(), 950, 639), 0xFF3366CCu);

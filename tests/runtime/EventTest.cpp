@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace testmovie;
+using namespace harness;
 
 class Listening : public rt::MovieClip {
 public:

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace testmovie;
+using namespace harness;
 
 // What a piece of game code can throw, and the line it must leave on standard error.
 struct Failure {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace testmovie;
+using namespace harness;
 namespace fs = std::filesystem;
 
 // Made by its player's frame 1 the way the game makes its own: a timer,

@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testmovie::TempDir;
+using harness::TempDir;
 
 std::string readFile(const fs::path& p)
 {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Sound, TheSinkExpectsVoicesFromTheFirstSoundObjectToTheLast)
 {
-    swf::Movie movie = testmovie::emptyMovie(1);
+    swf::Movie movie = harness::emptyMovie(1);
     swf::DefineSound voice;
     voice.id = 5;
     movie.tags

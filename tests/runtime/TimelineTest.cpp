@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace testmovie;
+using namespace harness;
 
 // A document class with one named member, filled by the timeline.
 class Root : public rt::MovieClip {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace testmovie;
+using namespace harness;
 
 class Ticking : public rt::MovieClip {
 public:

@@ -1,6 +1,6 @@
 #include "BarePlayer.h"
 
-namespace testmovie {
+namespace harness {
 
 rt::Host bareHost()
 {
@@ -21,4 +21,4 @@ BarePlayer::BarePlayer(
 
 BarePlayer::~BarePlayer() = default;
 
-} // namespace testmovie
+} // namespace harness

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace testmovie {
+namespace harness {
 
 // A host with nothing attached; its data directory cannot be written.
 rt::Host bareHost();
@@ -32,4 +32,4 @@ struct BarePlayer {
     std::unique_ptr<rt::Player> player;
 };
 
-} // namespace testmovie
+} // namespace harness

@@ -1,5 +1,6 @@
 #include "DataDirectory.h"
 
+#include "game/Rules.h"
 #include "runtime/SharedObject.h"
 
 #include <sys/inotify.h>
@@ -7,13 +8,9 @@
 
 #include <stdexcept>
 
-namespace game::test {
+namespace harness {
 
-namespace {
-
-const char* const kRecord = "vormo_Quindorra";
-
-} // namespace
+using Quindorra_fla::rules::save::kRecordName;
 
 DataDirectory::~DataDirectory()
 {
@@ -23,12 +20,12 @@ DataDirectory::~DataDirectory()
 
 rt::Value DataDirectory::saved(const std::string& field) const
 {
-    return rt::LocalStorage(folder_.path).open(kRecord)->data()->getMember(field);
+    return rt::LocalStorage(folder_.path).open(kRecordName)->data()->getMember(field);
 }
 
 void DataDirectory::save(std::initializer_list<std::pair<const char*, rt::Value>> fields) const
 {
-    auto record = rt::LocalStorage(folder_.path).open(kRecord);
+    auto record = rt::LocalStorage(folder_.path).open(kRecordName);
     for (const auto& [name, value] : fields)
         record->data()->setMember(name, value);
     record->flush();
@@ -36,7 +33,7 @@ void DataDirectory::save(std::initializer_list<std::pair<const char*, rt::Value>
 
 bool DataDirectory::hasSave() const
 {
-    return std::filesystem::exists(folder_.path / (std::string(kRecord) + ".json"));
+    return std::filesystem::exists(folder_.path / (std::string(kRecordName) + ".json"));
 }
 
 int DataDirectory::recordWrites()
@@ -49,7 +46,7 @@ int DataDirectory::recordWrites()
     }
     // The kernel queues the events as the calls happen, so whatever the game
     // has written by now is waiting here.
-    const std::string file = std::string(kRecord) + ".json";
+    const std::string file = std::string(kRecordName) + ".json";
     alignas(inotify_event) char buffer[4096];
     for (;;) {
         ssize_t n = ::read(watch_, buffer, sizeof buffer);
@@ -64,4 +61,4 @@ int DataDirectory::recordWrites()
     }
 }
 
-} // namespace game::test
+} // namespace harness

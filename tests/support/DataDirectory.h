@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace game::test {
+namespace harness {
 
 class DataDirectory {
 public:
@@ -34,9 +34,9 @@ public:
     int recordWrites();
 
 private:
-    testmovie::TempDir folder_ { "quindorra-data" };
+    TempDir folder_ { "quindorra-data" };
     int watch_ = -1;
     int writes_ = 0;
 };
 
-} // namespace game::test
+} // namespace harness

@@ -4,7 +4,7 @@
 #include "runtime/Array.h"
 #include "swf/Reader.h"
 
-namespace game::test {
+namespace harness {
 
 const swf::Movie& builtMovie()
 {
@@ -38,6 +38,13 @@ void GameRun::toMenu()
     nextFrame();
 }
 
+void GameRun::toGameScreen()
+{
+    if (!player_->root())
+        toMenu();
+    tap(kNewGame);
+}
+
 void GameRun::tap(StagePoint p)
 {
     player_->pointerDown(p.x, p.y);
@@ -52,7 +59,7 @@ void GameRun::nextFrame()
 bool GameRun::untilRepeat(double limitMs)
 {
     double end = player_->nowMs() + limitMs;
-    while (!rt::looseEquals(main().regim, "Repeat")) {
+    while (!rt::looseEquals(main().regim, Quindorra_fla::rules::kRepeat)) {
         if (player_->nowMs() > end)
             return false;
         nextFrame();
@@ -81,4 +88,4 @@ std::vector<int> GameRun::sequence()
     return animals;
 }
 
-} // namespace game::test
+} // namespace harness

@@ -8,13 +8,14 @@
 #include "DataDirectory.h"
 
 #include "game/MainTimeline.h"
+#include "game/Rules.h"
 #include "runtime/Player.h"
 #include "runtime/host/AudioSink.h"
 #include "runtime/host/UrlOpener.h"
 
 #include <memory>
 
-namespace game::test {
+namespace harness {
 
 // The movie the build makes, read once.
 const swf::Movie& builtMovie();
@@ -28,9 +29,8 @@ inline constexpr StagePoint kNewGame { 211, 284 }, kContinue { 751, 284 }, kMenu
 inline constexpr StagePoint kCat { 560, 214 }, kLion { 816, 214 }, kDog { 560, 444 }, kCow { 815, 420 };
 inline constexpr StagePoint kCloseBar { 867, 475 };
 inline constexpr StagePoint kTiles[4] = { kCat, kLion, kDog, kCow };
-// Voices' sound ids and the tiles' frame counts, by animal number.
+// Voices' sound ids, by animal number.
 inline constexpr uint16_t kVoiceSound[4] = { 4, 1, 3, 2 };
-inline constexpr int kTileFrames[4] = { 18, 38, 18, 39 };
 
 class GameRun {
 public:
@@ -45,6 +45,9 @@ public:
 
     // Starts the player and plays on to the main menu (frame 3).
     void toMenu();
+    // Taps New game on the main menu, starting the run first if it has not
+    // started: the game screen (frame 4) of a new game.
+    void toGameScreen();
     // A touch: pointer down and up at one point.
     void tap(StagePoint p);
     void hover(StagePoint p) { player_->pointerMove(p.x, p.y); }
@@ -75,4 +78,4 @@ private:
     std::unique_ptr<rt::Player> player_;
 };
 
-} // namespace game::test
+} // namespace harness

@@ -14,9 +14,9 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace testprogram {
+namespace harness {
 
-pid_t start(const fs::path& program, std::vector<std::string> args, const fs::path& outputDir,
+pid_t startProgram(const fs::path& program, std::vector<std::string> args, const fs::path& outputDir,
     const fs::path& workDir)
 {
     args.insert(args.begin(), program.string());
@@ -57,9 +57,9 @@ int exitStatus(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int run(const fs::path& program, std::vector<std::string> args, const fs::path& outputDir)
+int runProgram(const fs::path& program, std::vector<std::string> args, const fs::path& outputDir)
 {
-    return exitStatus(start(program, std::move(args), outputDir));
+    return exitStatus(startProgram(program, std::move(args), outputDir));
 }
 
 bool waitForFile(const fs::path& path, std::chrono::seconds limit)
@@ -79,4 +79,4 @@ std::string readText(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
-} // namespace testprogram
+} // namespace harness

@@ -10,19 +10,19 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace testprogram {
+namespace harness {
 
 // Starts `program` with `args`, its output in `<outputDir>/stdout` and
 // `<outputDir>/stderr`, in the working folder `workDir` (the test's own when
 // empty). Fails the test when it cannot be started.
-pid_t start(const std::filesystem::path& program, std::vector<std::string> args,
+pid_t startProgram(const std::filesystem::path& program, std::vector<std::string> args,
     const std::filesystem::path& outputDir, const std::filesystem::path& workDir = {});
 
 // Waits for the process to end: its exit code, or 128 + the signal that ended it.
 int exitStatus(pid_t pid);
 
-// start, then exitStatus.
-int run(const std::filesystem::path& program, std::vector<std::string> args,
+// startProgram, then exitStatus.
+int runProgram(const std::filesystem::path& program, std::vector<std::string> args,
     const std::filesystem::path& outputDir);
 
 // True once `path` exists, false if it has not within `limit`.
@@ -31,4 +31,4 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::seconds limit);
 // The whole file as text; empty when it cannot be read.
 std::string readText(const std::filesystem::path& path);
 
-} // namespace testprogram
+} // namespace harness

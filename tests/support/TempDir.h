@@ -10,7 +10,7 @@
 
 #include <stdlib.h>
 
-namespace testmovie {
+namespace harness {
 
 struct TempDir {
     std::filesystem::path path;
@@ -31,4 +31,4 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
 };
 
-} // namespace testmovie
+} // namespace harness

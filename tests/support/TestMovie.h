@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace testmovie {
+namespace harness {
 
 inline swf::Movie emptyMovie(uint16_t frames)
 {
@@ -89,4 +89,4 @@ public:
     std::vector<int> entered; // frame numbers, counted from 1
 };
 
-} // namespace testmovie
+} // namespace harness

@@ -18,15 +18,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using game::test::DataDirectory;
-using game::test::GameRun;
-using game::test::kCloseBar;
-using game::test::kCow;
-using game::test::kDog;
-using game::test::kMenu;
-using game::test::kNewGame;
-using game::test::StagePoint;
-using webtest::LoopbackServer;
+using harness::DataDirectory;
+using harness::GameRun;
+using harness::kCloseBar;
+using harness::kCow;
+using harness::kDog;
+using harness::kMenu;
+using harness::LoopbackServer;
+using harness::StagePoint;
 
 const std::string kPageAddress = Quindorra_fla::kAdsPageAddress;
 const std::string kPagePath = "/adds/quindorra_adds_iphone.html";
@@ -101,18 +100,13 @@ struct Banner {
     bool hidden() { return panel().y() == 1000 && panel().adBlock->viewPort() == kParked; }
     bool untilShown()
     {
-        return webtest::playUntil(player(), [&] { return shown(); });
+        return harness::playUntil(player(), [&] { return shown(); });
     }
 
     void tap(StagePoint p)
     {
         run->tap(p);
         run->advance(1000.0 / 24);
-    }
-    void toGameScreen()
-    {
-        tap(kNewGame);
-        ASSERT_EQ(player().root()->currentFrame(), 4);
     }
     void toMenu()
     {
@@ -150,11 +144,11 @@ TEST(Banner, WithoutAServerNeverShowsAndLeavesTheWholeStageToTheGame)
         b.options.connectTo = { closed.connectTo(adsHost()) };
     }
     ASSERT_NO_FATAL_FAILURE(b.start());
-    webtest::playFor(b.player(), 300ms);
+    harness::playFor(b.player(), 300ms);
     EXPECT_TRUE(b.hidden());
     EXPECT_FALSE(b.panel().adBlock->isOnStage());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
-    webtest::playFor(b.player(), 100ms);
+    b.run->toGameScreen();
+    harness::playFor(b.player(), 100ms);
     EXPECT_TRUE(b.hidden());
     EXPECT_TRUE(b.hits(onRow(0, kDog), b.main().dog));
     EXPECT_TRUE(b.hits(onRow(1, kCow), b.main().korova));
@@ -174,11 +168,11 @@ TEST(Banner, ALoadedPageShowsAcrossTheBottomAndSurvivesScreenChanges)
 
     auto* panel = &b.panel();
     auto* view = b.panel().adBlock.get();
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     EXPECT_TRUE(b.hits(kCloseBar, b.panel().closeBT)); // not the cow
     ASSERT_NO_FATAL_FAILURE(b.toMenu());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
-    webtest::playFor(b.player(), 100ms);
+    b.run->toGameScreen();
+    harness::playFor(b.player(), 100ms);
     EXPECT_EQ(&b.panel(), panel);
     EXPECT_EQ(b.panel().adBlock.get(), view);
     EXPECT_EQ(b.player().stage().webViews().size(), 1u);
@@ -193,7 +187,7 @@ TEST(Banner, TheCloseBarHidesItAndALaterCompleteShowsItAgain)
     b.server.page(kPagePath, bannerPage());
     ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     TileClicks cow;
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
 
@@ -213,7 +207,7 @@ TEST(Banner, TapsOnTheTilesLowestStripReachThePageAndItsLinksOpenInTheBrowser)
     b.server.page(kPagePath, bannerPage());
     ASSERT_NO_FATAL_FAILURE(b.start());
     ASSERT_TRUE(b.untilShown());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     TileClicks dog, cow;
     b.main().dog->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&dog));
     b.main().korova->addEventListener(rt::MouseEvent::CLICK, rt::listener<&TileClicks::click>(&cow));
@@ -221,7 +215,7 @@ TEST(Banner, TapsOnTheTilesLowestStripReachThePageAndItsLinksOpenInTheBrowser)
     // Other addresses, down to a letter's case, a query or a trailing slash.
     for (size_t row = 0; row < 4; ++row)
         b.tap(onRow(row, row % 2 ? kCow : kDog));
-    webtest::playFor(b.player(), 200ms);
+    harness::playFor(b.player(), 200ms);
     EXPECT_EQ(b.run->opened(), std::vector<std::string>(kRows.begin(), kRows.begin() + 4));
     EXPECT_EQ(dog.count + cow.count, 0);
     EXPECT_TRUE(b.shown());
@@ -230,9 +224,9 @@ TEST(Banner, TapsOnTheTilesLowestStripReachThePageAndItsLinksOpenInTheBrowser)
 
     // The page's own address, absolute or relative, is let through and loads again.
     b.tap(onRow(4, kDog));
-    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
+    ASSERT_TRUE(harness::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
     b.tap(onRow(5, kDog));
-    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 3; }));
+    ASSERT_TRUE(harness::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 3; }));
     ASSERT_TRUE(b.untilShown());
     EXPECT_EQ(b.run->opened().size(), 4u);
     EXPECT_EQ(dog.count + cow.count, 0);
@@ -247,7 +241,7 @@ TEST(Banner, ClosedBannerReturnsWhenThePageReloads)
     b.tap(onRow(4, kDog)); // the page itself: loads again
     b.tap(kCloseBar);
     EXPECT_TRUE(b.hidden());
-    ASSERT_TRUE(webtest::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
+    ASSERT_TRUE(harness::playUntil(b.player(), [&] { return b.server.hits(kPagePath) == 2; }));
     ASSERT_TRUE(b.untilShown());
 }
 
@@ -272,10 +266,10 @@ TEST_P(BannerTrouble, TheGamePlaysOnWhileTheLoadIsBounded)
     Banner b;
     GetParam().serve(b, answered);
     ASSERT_NO_FATAL_FAILURE(b.start());
-    ASSERT_NO_FATAL_FAILURE(b.toGameScreen());
+    b.run->toGameScreen();
     EXPECT_FALSE(answered); // a slow server is still holding the page back
     // A page that shows may take a while: its program starts slowly on a busy machine.
-    bool showed = webtest::playUntil(
+    bool showed = harness::playUntil(
         b.player(), [&] { return b.shown(); }, GetParam().shows ? 20000ms : 1500ms);
     EXPECT_EQ(showed, GetParam().shows);
     EXPECT_EQ(b.player().root()->currentFrame(), 4);

@@ -24,14 +24,14 @@ namespace {
 
 swf::Movie rootOnly()
 {
-    swf::Movie movie = testmovie::emptyMovie(1);
+    swf::Movie movie = harness::emptyMovie(1);
     movie.tags = { swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
     return movie;
 }
 
 rt::Host hostWith(rt::host::UrlOpener* opener)
 {
-    rt::Host host = testmovie::bareHost();
+    rt::Host host = harness::bareHost();
     host.urlOpener = opener;
     return host;
 }
@@ -39,7 +39,7 @@ rt::Host hostWith(rt::host::UrlOpener* opener)
 // A bare player whose host records what it hands to the system browser.
 struct PlayerWithOpener {
     rt::host::RecordingUrlOpener opener;
-    testmovie::BarePlayer bare { rootOnly(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } },
+    harness::BarePlayer bare { rootOnly(), { { "test.Root", [] { return rt::make<rt::MovieClip>(); } } },
         hostWith(&opener) };
 
     void navigate(const std::string& url)

@@ -4,9 +4,6 @@
 #include "LoopbackServer.h"
 
 #include "web/Fetcher.h"
-#include "web/NetworkAddress.h"
-
-#include <arpa/inet.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +13,7 @@
 
 namespace {
 
-using webtest::LoopbackServer;
+using harness::LoopbackServer;
 
 TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
 {
@@ -139,40 +136,6 @@ TEST(Fetcher, FollowsNoMoreThanTheRedirectLimit)
     web::Fetcher fetcher(options);
     EXPECT_FALSE(fetcher.get(server.url("/loop.html"), options.pageBytes));
     EXPECT_EQ(server.hits("/loop.html"), options.maxRedirects + 1);
-}
-
-sockaddr_storage parsed(const std::string& text)
-{
-    sockaddr_storage address {};
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1)
-        v4->sin_family = AF_INET;
-    else if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1)
-        v6->sin6_family = AF_INET6;
-    else
-        ADD_FAILURE() << text;
-    return address;
-}
-
-TEST(NetworkAddress, OnlyAddressesOutsideThisMachineAndTheLocalNetworksArePublic)
-{
-    const std::vector<std::string> notPublic = { "127.0.0.1", "127.255.0.9", "0.0.0.0", "0.1.2.3", "10.0.0.1",
-        "10.255.255.255", "172.16.0.1", "172.31.255.255", "192.168.0.1", "192.168.255.255", "169.254.169.254",
-        "169.254.0.1", "::", "::1", "fc00::1", "fd12:3456::1", "fe80::1", "febf::1", "::ffff:10.0.0.1",
-        "::ffff:127.0.0.1", "::ffff:169.254.169.254" };
-    const std::vector<std::string> isPublic = { "8.8.8.8", "1.1.1.1", "11.0.0.1", "9.255.255.255",
-        "172.15.255.255", "172.32.0.1", "192.167.255.255", "192.169.0.1", "169.253.255.255", "169.255.0.1",
-        "128.0.0.1", "2001:db8::1", "2606:4700::1111", "fec0::1", "fb00::1", "::ffff:8.8.8.8", "::2" };
-    for (const auto& text : notPublic) {
-        sockaddr_storage address = parsed(text);
-        EXPECT_FALSE(web::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << text;
-    }
-    for (const auto& text : isPublic) {
-        sockaddr_storage address = parsed(text);
-        EXPECT_TRUE(web::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << text;
-        EXPECT_EQ(web::numericAddress(reinterpret_cast<sockaddr*>(&address)), text);
-    }
 }
 
 // The page's server counts as public; 127.0.0.2 stands for the local

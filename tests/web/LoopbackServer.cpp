@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace webtest {
+namespace harness {
 
 LoopbackServer::LoopbackServer(std::string address)
     : address_(std::move(address))
@@ -59,4 +59,4 @@ int LoopbackServer::hits(const std::string& path) const
     return it == hits_.end() ? 0 : it->second;
 }
 
-} // namespace webtest
+} // namespace harness

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace webtest {
+namespace harness {
 
 class LoopbackServer {
 public:
@@ -50,4 +50,4 @@ private:
     std::map<std::string, int> hits_;
 };
 
-} // namespace webtest
+} // namespace harness

@@ -4,7 +4,7 @@
 
 #include "LoopbackServer.h"
 #include "PagePrograms.h"
-#include "PostQueue.h"
+#include "PostedWork.h"
 
 #include "web/Engine.h"
 
@@ -20,15 +20,17 @@
 namespace {
 
 using namespace std::chrono_literals;
-using webtest::LoopbackServer;
-using webtest::PostQueue;
+using harness::LoopbackServer;
+using harness::posterTo;
+using harness::runPosted;
+using harness::runPostedUntil;
 
 const char* kPage = R"(<body style="margin:0;background:#00ff00">
 <a style="display:block;height:20px" href="other.html">a link</a></body>)";
 
 struct ProgramFixture {
     LoopbackServer server;
-    PostQueue posted; // before the page: the page may post until it is gone
+    rt::PostQueue posted; // before the page: the page may post until it is gone
     web::FetchOptions options;
     std::string program = QUINDORRA_BANNER_PROGRAM;
     std::unique_ptr<web::Engine> engine;
@@ -50,16 +52,18 @@ struct ProgramFixture {
     void create()
     {
         engine = std::make_unique<web::Engine>(program, options);
-        page = engine->createPage(posted.post(), [this] { ++loads; });
+        page = engine->createPage(posterTo(posted), [this] { ++loads; });
     }
     bool loaded(int count)
     {
-        return posted.runUntil([&] { return loads >= count; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return loads >= count; }, 10s);
     }
     void load(const std::string& path) { page->load(server.url(path), 200, 50); }
     bool held()
     {
-        return posted.runUntil([&] { return server.hits("/held.html") >= 1; }, 10s);
+        return runPostedUntil(
+            posted, [&] { return server.hits("/held.html") >= 1; }, 10s);
     }
 };
 
@@ -77,7 +81,7 @@ TEST(PageProgram, LoadsInAProcessOfItsOwnThatEndsWithItsAnswer)
     EXPECT_EQ(shown->height, 50);
     EXPECT_EQ(shown->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
     EXPECT_EQ(shown->linkAt(5, 10), f.server.url("/other.html"));
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
 }
 
 TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
@@ -90,8 +94,9 @@ TEST(PageProgram, ANewerLoadEndsTheProgramOfTheOlderOne)
     ASSERT_TRUE(f.loaded(1));
     EXPECT_EQ(f.page->shown()->linkAt(5, 10), f.server.url("/other.html"));
     f.release = true;
-    EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(harness::pageProgramsEnd());
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 1);
 }
 
@@ -104,8 +109,8 @@ TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
     auto start = std::chrono::steady_clock::now();
     f.page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
-    f.posted.runPosted();
+    EXPECT_TRUE(harness::pageProgramsEnd());
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -115,11 +120,11 @@ TEST(PageProgram, AnAnswerPostedToAPageGoneSinceDoesNothing)
     f.create();
     f.load("/page.html");
     auto end = std::chrono::steady_clock::now() + 10s;
-    while (!f.posted.hasWork() && std::chrono::steady_clock::now() < end)
+    while (f.posted.empty() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(f.posted.hasWork());
+    ASSERT_FALSE(f.posted.empty());
     f.page.reset();
-    f.posted.runPosted();
+    runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
 
@@ -132,7 +137,7 @@ TEST(PageProgram, KeepsNoneOfTheGamesDescriptors)
     f.create();
     f.load("/held.html");
     ASSERT_TRUE(f.held());
-    auto programs = webtest::pagePrograms();
+    auto programs = harness::pagePrograms();
     ASSERT_EQ(programs.size(), 1u);
     std::string fds = "/proc/" + std::to_string(programs[0]) + "/fd/";
     EXPECT_FALSE(std::filesystem::exists(fds + std::to_string(game)));
@@ -156,22 +161,29 @@ void PrintTo(const StandIn& s, std::ostream* os)
 
 class MisbehavingProgram : public testing::TestWithParam<StandIn> { };
 
+// Writes a stand-in running `script` into `dir` and makes `f` use it.
+void useStandIn(ProgramFixture& f, const std::filesystem::path& dir, const std::string& script)
+{
+    std::filesystem::create_directories(dir);
+    f.program = (dir / "program").string();
+    std::ofstream(f.program) << "#!/bin/sh\n" << script << "\n";
+    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+}
+
 TEST_P(MisbehavingProgram, FailsTheLoadAndIsEnded)
 {
     auto dir = std::filesystem::temp_directory_path()
         / ("quindorra-standin-" + std::to_string(::getpid()) + GetParam().name);
-    std::filesystem::create_directories(dir);
     ProgramFixture f;
-    f.program = (dir / "program").string();
-    std::ofstream(f.program) << "#!/bin/sh\n" << GetParam().script << "\n";
-    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+    useStandIn(f, dir, GetParam().script);
     f.options.loadTimeout = 300ms;
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 1s);
+    runPostedUntil(
+        f.posted, [] { return false; }, 1s);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.page->shown(), nullptr);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
     f.page.reset();
     std::filesystem::remove_all(dir);
 }
@@ -183,13 +195,79 @@ INSTANTIATE_TEST_SUITE_P(Answers, MisbehavingProgram,
         StandIn { "CutsItsAnswerShort", "printf '\\000\\001\\000\\000abc' >&3" }),
     [](const testing::TestParamInfo<StandIn>& info) { return info.param.name; });
 
+// An answer is refused as soon as it is wrong, not when the load's time is
+// up: a claim of more than a page's worth at its header, a byte past its end.
+TEST(PageProgram, AnAnswerIsRefusedAsSoonAsItIsWrong)
+{
+    // A 200x50 page without links: its length, its size, its pixels, no links.
+    const std::string page = "printf '\\130\\234\\000\\000\\310\\000\\000\\000\\000\\000\\000\\000"
+                             "\\062\\000\\000\\000\\000\\000\\000\\000' >&3; head -c 40000 /dev/zero >&3; "
+                             "printf '\\000\\000\\000\\000\\000\\000\\000\\000";
+    const StandIn cases[] = {
+        { "AWholePage", "" },
+        { "APageAndAByteMore", "x" },
+        { "ClaimsFourGigabytesAndKeepsWriting", "" },
+    };
+    for (const StandIn& c : cases) {
+        ProgramFixture f;
+        bool huge = std::string(c.name).starts_with("Claims");
+        std::string script = huge ? "printf '\\377\\377\\377\\377' >&3; head -c 67108864 /dev/zero >&3; exec sleep 60"
+                                  : page + c.script + "' >&3";
+        useStandIn(f, std::filesystem::temp_directory_path() / ("quindorra-answer-" + std::to_string(::getpid()) + c.name), script);
+        f.options.loadTimeout = 60s;
+        f.create();
+        f.load("/page.html");
+        bool whole = std::string(c.name) == "AWholePage";
+        EXPECT_EQ(runPostedUntil(f.posted, [&] { return f.loads > 0; }, whole ? 10s : 1s), whole) << c.name;
+        EXPECT_TRUE(harness::pageProgramsEnd(5s)) << c.name; // long before the load's time is up
+        f.page.reset();
+        std::filesystem::remove_all(std::filesystem::path(f.program).parent_path());
+    }
+}
+
+// A program that leaves a process of its own behind, holding its socket,
+// has not hung the load until its time is up, nor left that process running.
+TEST(PageProgram, WhatTheProgramStartedEndsWithIt)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("quindorra-forks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ProgramFixture f;
+    f.program = (dir / "program").string();
+    std::ofstream(f.program) << "#!/bin/sh\nsleep 60 &\necho $! > " << (dir / "left").string() << "\nexit 0\n";
+    std::filesystem::permissions(f.program, std::filesystem::perms::owner_all);
+    f.options.loadTimeout = 60s;
+    f.create();
+    f.load("/page.html");
+    auto leftBehind = [&] {
+        pid_t pid = 0;
+        std::ifstream(dir / "left") >> pid;
+        return pid;
+    };
+    ASSERT_TRUE(runPostedUntil(f.posted, [&] { return leftBehind() > 0; }, 10s));
+    // Long before the load's time is up, with the page still there.
+    EXPECT_TRUE(runPostedUntil(f.posted, [&] { return harness::processGone(leftBehind()); }, 10s));
+    EXPECT_TRUE(harness::pageProgramsEnd());
+    std::filesystem::remove_all(dir);
+}
+
+// Names are looked up inside the confined program: its files, and a thread.
+TEST(PageProgram, LoadsAPageNamedByItsHost)
+{
+    ProgramFixture f;
+    f.create();
+    f.page->load("http://localhost:" + std::to_string(f.server.port()) + "/page.html", 200, 50);
+    ASSERT_TRUE(f.loaded(1));
+    EXPECT_EQ(f.page->shown()->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
+}
+
 TEST(PageProgram, AMissingProgramLoadsNothing)
 {
     ProgramFixture f;
     f.program = "/nonexistent/quindorra-banner";
     f.create();
     f.load("/page.html");
-    f.posted.runUntil([] { return false; }, 200ms);
+    runPostedUntil(
+        f.posted, [] { return false; }, 200ms);
     EXPECT_EQ(f.loads, 0);
     EXPECT_EQ(f.server.hits("/page.html"), 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The page programs (quindorra-banner, or stand-ins for it) this test
-// process has started and that still run: they are its only children.
+// process has started and not yet reaped: they are its only children.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace webtest {
+namespace harness {
 
 inline std::vector<pid_t> pagePrograms()
 {
@@ -32,13 +32,25 @@ inline std::vector<pid_t> pagePrograms()
         char state;
         pid_t parent;
         rest >> state >> parent;
-        if (parent == ::getpid() && state != 'Z')
+        if (parent == ::getpid())
             found.push_back(std::stoi(line.substr(0, line.find(' '))));
     }
     return found;
 }
 
-// Whether every page program has ended within `limit` of real time.
+// Whether a process has ended: one left to another parent may stay a
+// zombie until that parent reaps it.
+inline bool processGone(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// Whether every page program has ended and been reaped within `limit` of real time.
 inline bool pageProgramsEnd(std::chrono::milliseconds limit = std::chrono::seconds(3))
 {
     auto end = std::chrono::steady_clock::now() + limit;
@@ -50,4 +62,4 @@ inline bool pageProgramsEnd(std::chrono::milliseconds limit = std::chrono::secon
     return true;
 }
 
-} // namespace webtest
+} // namespace harness

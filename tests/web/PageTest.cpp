@@ -12,7 +12,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using webtest::LoopbackServer;
+using harness::LoopbackServer;
 
 const char* kLinks = R"(<html><body style="margin:0">
 <a style="display:block;height:20px" href="other.html">relative</a>
@@ -158,9 +158,9 @@ TEST(Page, DrawsItsBoxesAndPicturesWithinTheResourceLimits)
 {
     PageFixture f;
     f.options.maxResources = 2;
-    f.server.page("/red.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
-    f.server.page("/blue.png", webtest::solidPng(8, 8, 0, 0, 1), "image/png");
-    f.server.page("/third.png", webtest::solidPng(8, 8, 0, 0, 0), "image/png");
+    f.server.page("/red.png", harness::solidPng(8, 8, 1, 0, 0), "image/png");
+    f.server.page("/blue.png", harness::solidPng(8, 8, 0, 0, 1), "image/png");
+    f.server.page("/third.png", harness::solidPng(8, 8, 0, 0, 0), "image/png");
     f.server.page("/pictures.html", R"(<html><body style="margin:0;background:#00ff00">
         <img src="red.png" width="40" height="40" style="position:absolute;left:0;top:0">
         <img src="/blue.png" style="position:absolute;left:100px;top:0;width:20px;height:20px">
@@ -198,7 +198,7 @@ TEST(Page, APictureOverItsLimitIsLeftOutOfAPageThatStillLoads)
 {
     PageFixture f;
     f.options.resourceBytes = 64;
-    f.server.page("/big.png", webtest::solidPng(64, 64, 1, 0, 0) + std::string(100, '\0'), "image/png");
+    f.server.page("/big.png", harness::solidPng(64, 64, 1, 0, 0) + std::string(100, '\0'), "image/png");
     f.server.page("/page.html", R"(<body style="margin:0;background:#00ff00">
         <img src="big.png" style="position:absolute;left:0;top:0;width:40px;height:40px"></body>)");
     auto page = f.build("/page.html", 100, 100);
@@ -247,13 +247,13 @@ TEST(Page, SpansAndListNumbersAreReadAsTheHtmlStandardReadsThem)
 TEST(Page, PicturesPastTheDecodedBudgetAndPrivateOnesAreLeftOut)
 {
     PageFixture f;
-    webtest::LoopbackServer local("127.0.0.2");
+    harness::LoopbackServer local("127.0.0.2");
     f.options.imageBytes = 2 * 8 * 8 * 4;
     f.options.countAsPublic = { f.server.address() };
     f.options.connectTo = { local.connectTo("192.168.1.1") };
     for (const char* path : { "/1.png", "/2.png", "/3.png" })
-        f.server.page(path, webtest::solidPng(8, 8, 1, 0, 0), "image/png");
-    local.page("/private.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+        f.server.page(path, harness::solidPng(8, 8, 1, 0, 0), "image/png");
+    local.page("/private.png", harness::solidPng(8, 8, 1, 0, 0), "image/png");
     f.server.page("/pictures.html", R"(<body style="margin:0;background:#00ff00">
         <img src="1.png" style="position:absolute;left:0;top:0;width:8px;height:8px">
         <img src="2.png" style="position:absolute;left:10px;top:0;width:8px;height:8px">

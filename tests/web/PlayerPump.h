@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-namespace webtest {
+namespace harness {
 
 inline bool playUntil(rt::Player& player, const std::function<bool()>& done,
     std::chrono::milliseconds limit = std::chrono::seconds(5))
@@ -33,4 +33,4 @@ inline void playFor(rt::Player& player, std::chrono::milliseconds limit)
         player, [] { return false; }, limit);
 }
 
-} // namespace webtest
+} // namespace harness

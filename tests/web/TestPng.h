@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace webtest {
+namespace harness {
 
 inline std::string solidPng(int width, int height, double r, double g, double b)
 {
@@ -27,4 +27,4 @@ inline std::string solidPng(int width, int height, double r, double g, double b)
     return png;
 }
 
-} // namespace webtest
+} // namespace harness

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using webtest::LoopbackServer;
+using harness::LoopbackServer;
 
 const char* kPage = R"(<html><body style="margin:0">
 <a style="display:block;height:20px" href="elsewhere.html">a link</a>
@@ -47,11 +47,11 @@ struct Recorder : rt::Object {
 // A stage whose lower part, from y 400 down, is a clip that takes clicks.
 swf::Movie floorMovie()
 {
-    swf::Movie movie = testmovie::emptyMovie(1);
-    swf::DefineSprite floor { 2, 1, { testmovie::place(1, 1), swf::ShowFrame {} } };
-    movie.tags = { testmovie::rectangle(1, 0, 400, 960, 640), floor,
-        testmovie::place(1, 2, 0, 0, std::nullopt, "under"), swf::SymbolClass { { { 0, "test.Root" } } },
-        swf::ShowFrame {} };
+    swf::Movie movie = harness::emptyMovie(1);
+    swf::DefineSprite floor { 2, 1, { harness::place(1, 1), swf::ShowFrame {} } };
+    movie.tags
+        = { harness::rectangle(1, 0, 400, 960, 640), floor, harness::place(1, 2, 0, 0, std::nullopt, "under"),
+              swf::SymbolClass { { { 0, "test.Root" } } }, swf::ShowFrame {} };
     return movie;
 }
 
@@ -69,13 +69,13 @@ struct Site {
 
 rt::Host hostWith(rt::host::WebEngine* engine)
 {
-    rt::Host host = testmovie::bareHost();
+    rt::Host host = harness::bareHost();
     host.webEngine = engine;
     return host;
 }
 
 // The floor's player, and a web view attached to its stage.
-struct WebViewFixture : Site, testmovie::BarePlayer {
+struct WebViewFixture : Site, harness::BarePlayer {
     Recorder recorder;
     rt::Ref<rt::StageWebView> view;
 
@@ -108,7 +108,7 @@ struct WebViewFixture : Site, testmovie::BarePlayer {
     bool completed(int count)
     {
         // Each load starts a page program, slow to start under the sanitizers on a busy machine.
-        return webtest::playUntil(
+        return harness::playUntil(
             *player, [&] { return recorder.completes >= count; }, std::chrono::seconds(30));
     }
 };
@@ -154,7 +154,7 @@ TEST(WebView, APreventedNavigationStaysAndOneLetThroughLoadsWithANewComplete)
 
     f.recorder.prevent = true;
     f.tap(5, 496 + 10);
-    webtest::playFor(*f.player, 200ms);
+    harness::playFor(*f.player, 200ms);
     EXPECT_EQ(f.server.hits("/elsewhere.html"), 0);
     EXPECT_EQ(f.recorder.completes, 1);
     EXPECT_EQ(f.view->location(), f.server.url("/page.html"));
@@ -185,7 +185,7 @@ TEST(WebView, AParkedViewportIsNotTappedAndMovingItKeepsThePage)
     EXPECT_EQ(f.recorder.locations.size(), 1u);
     f.view->setViewPort(kParked);
     f.view->setViewPort(kShown);
-    webtest::playFor(*f.player, 100ms);
+    harness::playFor(*f.player, 100ms);
     EXPECT_EQ(f.server.hits("/page.html"), 1);
     EXPECT_EQ(f.recorder.completes, 1);
 }
@@ -206,7 +206,7 @@ TEST(WebView, WithoutAWebEngineNothingLoadsAndNothingComes)
 {
     WebViewFixture f(false);
     f.view->loadURL(f.server.url("/page.html"));
-    webtest::playFor(*f.player, 100ms);
+    harness::playFor(*f.player, 100ms);
     EXPECT_EQ(f.recorder.completes, 0);
     EXPECT_EQ(f.server.hits("/page.html"), 0);
     f.tap(5, 496 + 10); // an empty view still covers its viewport
@@ -223,19 +223,19 @@ TEST(WebView, DestroyedWhileItsPageLoadsOrWithItsAnswerPostedNothingComes)
         res.set_content(kPage, "text/html");
     });
     f.view->loadURL(f.server.url("/slow.html"));
-    ASSERT_TRUE(webtest::playUntil(*f.player, [&] { return f.server.hits("/slow.html") == 1; }));
+    ASSERT_TRUE(harness::playUntil(*f.player, [&] { return f.server.hits("/slow.html") == 1; }));
     f.view.reset();
-    webtest::playFor(*f.player, 600ms);
+    harness::playFor(*f.player, 600ms);
 
     f.view = rt::make<rt::StageWebView>();
     f.view->addEventListener(rt::Event::COMPLETE, rt::listener<&Recorder::complete>(&f.recorder));
     f.view->setStage(&f.player->stage());
     f.view->loadURL(f.server.url("/page.html"));
     // The answer is posted to the player, which is not advanced meanwhile.
-    EXPECT_TRUE(webtest::pageProgramsEnd(10s));
+    EXPECT_TRUE(harness::pageProgramsEnd(10s));
     std::this_thread::sleep_for(100ms);
     f.view.reset();
-    webtest::playFor(*f.player, 100ms);
+    harness::playFor(*f.player, 100ms);
     EXPECT_EQ(f.recorder.completes, 0);
 }
 
@@ -266,22 +266,23 @@ TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
     options.connectTo = { local.connectTo("10.0.0.1"), local.connectTo("169.254.169.254") };
     WebViewFixture f(true, options);
     local.page("/", "<p>private</p>");
-    local.page("/x.png", webtest::solidPng(8, 8, 1, 0, 0), "image/png");
+    local.page("/x.png", harness::solidPng(8, 8, 1, 0, 0), "image/png");
     GetParam().serve(f.server, local);
     f.view->loadURL(f.server.url("/hostile.html"));
 
     double started = f.player->nowMs();
     if (GetParam().shows) {
-        bool showed = webtest::playUntil(
+        bool showed = harness::playUntil(
             *f.player, [&] { return f.recorder.completes > 0; }, *GetParam().shows ? 30s : 3s);
         EXPECT_EQ(showed, *GetParam().shows);
     } else {
-        ASSERT_TRUE(webtest::playUntil(*f.player, [&] { return f.server.hits("/hostile.html") > 0; }));
-        EXPECT_TRUE(webtest::playUntil(
-            *f.player, [&] { return f.recorder.completes > 0 || webtest::pagePrograms().empty(); }, 30s));
+        ASSERT_TRUE(harness::playUntil(*f.player, [&] { return f.server.hits("/hostile.html") > 0; }));
+        EXPECT_TRUE(harness::playUntil(
+            *f.player, [&] { return f.recorder.completes > 0 || harness::pagePrograms().empty(); }, 30s));
     }
-    EXPECT_TRUE(webtest::pageProgramsEnd(10s)); // within the load's own limits
-    EXPECT_GT(f.player->nowMs() - started, 10 * 1000.0 / 24); // frames went on meanwhile
+    EXPECT_TRUE(harness::pageProgramsEnd(10s)); // within the load's own limits
+    // Frames went on meanwhile; a quick load leaves time for only a few.
+    EXPECT_GE(f.player->nowMs() - started, 1000.0 / 24);
     EXPECT_EQ(local.hits("/"), 0);
     EXPECT_EQ(local.hits("/x.png"), 0);
 
@@ -290,12 +291,12 @@ TEST_P(HostilePage, IsBoundedAndHoldsUpNothing)
     f.view.reset();
     f.player.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    EXPECT_TRUE(webtest::pageProgramsEnd());
+    EXPECT_TRUE(harness::pageProgramsEnd());
 }
 
 const std::string& largePicture()
 {
-    static const std::string png = webtest::solidPng(2048, 2048, 0, 0, 1);
+    static const std::string png = harness::solidPng(2048, 2048, 0, 0, 1);
     return png;
 }
 

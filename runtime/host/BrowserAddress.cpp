@@ -1,4 +1,4 @@
-#include "runtime/BrowserAddress.h"
+#include "runtime/host/BrowserAddress.h"
 
 #include <algorithm>
 #include <cctype>
