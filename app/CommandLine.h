@@ -9,6 +9,7 @@
 struct CommandLine {
     bool help = false;
     bool version = false;
+    // Both absolute.
     std::optional<std::filesystem::path> bundle; // default: the program's folder
     std::optional<std::filesystem::path> dataDir; // default: LocalStorage::defaultDirectory()
 

@@ -8,9 +8,11 @@
 #include "platform/posix/SystemUrlOpener.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/LaunchTrace.h"
+#include "platform/sdl/LibraryMessages.h"
 #include "platform/sdl/RunLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/Window.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "runtime/Bundle.h"
 #include "runtime/Player.h"
@@ -28,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWindowWidth = 960, kWindowHeight = 640;
+// In the bundle, drawn by the build from the same picture as the menus' icon.
+constexpr const char* kWindowIcon = "icon.png";
 
 fs::path programFolder()
 {
@@ -43,9 +47,28 @@ std::vector<const swf::DefineSound*> soundsOf(const swf::Movie& movie)
     return sounds;
 }
 
+// What to do when the bundle's folder holds no descriptor.
+std::string findingTheBundle(const CommandLine& line)
+{
+    if (line.bundle)
+        return "pass the folder that holds META-INF/application.xml and the movie";
+    return "start the program where it was built or installed (a symbolic link to it will do), "
+           "or pass its bundle folder: quindorra BUNDLE_DIR";
+}
+
+rt::Bundle openBundle(const CommandLine& line)
+{
+    try {
+        return rt::Bundle::open(line.bundle.value_or(programFolder()));
+    } catch (const rt::NoDescriptor& error) {
+        throw rt::NoDescriptor(std::string(error.what()) + "; " + findingTheBundle(line));
+    }
+}
+
 void play(const CommandLine& line)
 {
-    rt::Bundle bundle = rt::Bundle::open(line.bundle.value_or(programFolder()));
+    rt::Bundle bundle = openBundle(line);
+    platform::routeLibraryMessages();
     // Reading the movie and starting the display take about as long as each
     // other and need nothing from each other: done at once, the game starts sooner.
     std::future<swf::Movie> reading = std::async(std::launch::async, swf::readMovieFile, bundle.movie);
@@ -75,6 +98,9 @@ void play(const CommandLine& line)
 
     platform::Window window(
         "Quindorra", kWindowWidth, kWindowHeight, player.stage().stageWidth, player.stage().stageHeight);
+    // A window without its icon still plays.
+    if (render::Image icon = render::readPng(bundle.directory / kWindowIcon))
+        window.setIcon(icon.get());
     platform::LaunchTrace().mapped();
     render::Renderer renderer(player.library());
     player.start();

@@ -58,7 +58,7 @@ Bundle Bundle::open(const fs::path& directory)
         text = swf::readRegularFile(descriptor, kMaxDescriptorBytes);
     } catch (const swf::FileError& error) {
         if (error.code() == ENOENT)
-            throw BundleError(descriptor.string() + ": no application descriptor");
+            throw NoDescriptor(descriptor.string() + ": no application descriptor");
         throw BundleError(error.what());
     }
     pugi::xml_document document;

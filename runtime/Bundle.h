@@ -17,6 +17,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The folder holds no descriptor at all: most likely not a bundle.
+class NoDescriptor : public BundleError {
+public:
+    using BundleError::BundleError;
+};
+
 struct Bundle {
     std::filesystem::path directory;
     std::filesystem::path movie; // inside `directory`, symlinks resolved

@@ -116,9 +116,12 @@ std::string numberToString(double d)
         out += "0." + std::string(size_t(-n), '0') + digits;
     } else {
         out += digits.substr(0, 1);
-        if (k > 1)
-            out += "." + digits.substr(1);
-        out += (n - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(n - 1));
+        if (k > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += n - 1 < 0 ? "e-" : "e+";
+        out += std::to_string(std::abs(n - 1));
     }
     return out;
 }

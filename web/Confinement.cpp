@@ -36,7 +36,7 @@ std::optional<uint16_t> portOf(const std::string& url)
     std::optional<uint16_t> found;
     if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
         && curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-        uint16_t number;
+        uint16_t number = 0;
         std::string_view text(port);
         if (std::from_chars(text.data(), text.data() + text.size(), number).ptr == text.data() + text.size())
             found = number;
@@ -50,7 +50,7 @@ std::optional<uint16_t> portOf(const std::string& url)
 std::optional<uint16_t> connectToPortOf(std::string_view mapping)
 {
     std::string_view port = mapping.substr(mapping.rfind(':') + 1);
-    uint16_t number;
+    uint16_t number = 0;
     auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
     if (port.empty() || error != std::errc() || end != port.data() + port.size())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "runtime/host/BrowserAddress.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <spawn.h>
@@ -39,8 +40,11 @@ void SystemUrlOpener::open(const std::string& url)
     int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        std::fprintf(
-            stderr, "Could not start %s to open an address: %s\n", program.c_str(), std::strerror(error));
+        // Desktops have xdg-open; a bare system may not, and then installing it is the way out.
+        const char* remedy
+            = error == ENOENT && program_ == kXdgOpen ? " (install the xdg-utils package)" : "";
+        std::fprintf(stderr, "quindorra: cannot start %s to open an address: %s%s\n", program.c_str(),
+            std::strerror(error), remedy);
         return;
     }
     running_.push_back(pid);

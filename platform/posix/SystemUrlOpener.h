@@ -11,9 +11,11 @@
 
 namespace platform {
 
+inline constexpr const char* kXdgOpen = "xdg-open";
+
 class SystemUrlOpener final : public rt::host::UrlOpener {
 public:
-    explicit SystemUrlOpener(std::string program = "xdg-open");
+    explicit SystemUrlOpener(std::string program = kXdgOpen);
     // Reaps the programs that have finished; never waits for the others.
     ~SystemUrlOpener() override;
 

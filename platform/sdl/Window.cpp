@@ -52,6 +52,32 @@ Window::~Window()
     SDL_DestroyWindow(window_);
 }
 
+void Window::setIcon(cairo_surface_t* image)
+{
+    cairo_surface_flush(image);
+    int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    // Cairo's pixels are premultiplied; SDL's are not.
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < height; ++y) {
+        auto* from = reinterpret_cast<const uint32_t*>(data + ptrdiff_t(y) * stride);
+        auto* to = reinterpret_cast<uint32_t*>(
+            static_cast<unsigned char*>(icon->pixels) + ptrdiff_t(y) * icon->pitch);
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = from[x], alpha = pixel >> 24;
+            auto straight
+                = [alpha](uint32_t channel) { return alpha ? std::min(255u, channel * 255 / alpha) : 0; };
+            to[x] = alpha << 24 | straight(pixel >> 16 & 0xFF) << 16 | straight(pixel >> 8 & 0xFF) << 8
+                | straight(pixel & 0xFF);
+        }
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 void Window::handle(const SDL_WindowEvent& event)
 {
     if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -29,6 +29,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     uint32_t id() const { return SDL_GetWindowID(window_); }
+    // Shows `image` (a Cairo ARGB32 image) as the window's icon.
+    void setIcon(cairo_surface_t* image);
 
     // Size changes and exposes of this window.
     void handle(const SDL_WindowEvent& event);

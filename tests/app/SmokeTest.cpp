@@ -2,23 +2,17 @@
 // plays for a few seconds, saves from its loading screen, and quits cleanly
 // when asked, with no sanitizer report.
 
+#include "tests/support/ProgramProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -34,88 +28,24 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Starts the program with these arguments and SDL settings, in the
-    // test's environment less SDL's and less `unset`, its output going to files.
-    pid_t start(std::vector<std::string> args,
-        std::vector<std::string> env = { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" },
-        const std::vector<std::string>& unset = {})
+    pid_t start(std::vector<std::string> args, const fs::path& workDir = {},
+        const harness::ProgramEnvironment& environment = {})
     {
-        args.insert(args.begin(), QUINDORRA_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        auto keep = [&](std::string_view e) {
-            return !e.starts_with("SDL_")
-                && std::none_of(unset.begin(), unset.end(),
-                    [&](const std::string& name) { return e.starts_with(name + "="); });
-        };
-        for (char** e = environ; *e; ++e)
-            if (keep(*e))
-                env.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(
-            &files, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(
-            &files, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int error = posix_spawn(&pid, QUINDORRA_PROGRAM, &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(error, 0) << QUINDORRA_PROGRAM;
-        return pid;
+        return harness::startProgram(QUINDORRA_PROGRAM, std::move(args), dir_, workDir, environment);
     }
-
-    static int exitStatus(pid_t pid)
+    int run(std::vector<std::string> args)
     {
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    int run(std::vector<std::string> args) { return exitStatus(start(std::move(args))); }
-
-    // For a program that should end by itself: killed, and -1, if it has not within `limit`.
-    static int exitStatusWithin(pid_t pid, std::chrono::seconds limit)
-    {
-        auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return harness::runProgram(QUINDORRA_PROGRAM, std::move(args), dir_);
     }
 
     // The loading screen saves, so once the record is there the program is
     // past start-up and in its loop, where signals end it cleanly.
     bool waitForSave(std::chrono::seconds limit) const
     {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!fs::exists(dir_ / "data" / "vormo_Quindorra.json")) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return harness::waitForFile(dir_ / "data" / "vormo_Quindorra.json", limit);
     }
 
-    std::string output(const char* name) const
-    {
-        std::ifstream in(dir_ / name);
-        return { std::istreambuf_iterator<char>(in), {} };
-    }
+    std::string output(const char* name) const { return harness::readText(dir_ / name); }
 
     fs::path dir_;
 };
@@ -126,19 +56,20 @@ TEST_F(SmokeTest, PlaysSavesAndQuitsCleanlyOnSigterm)
     bool saved = waitForSave(std::chrono::seconds(20));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    EXPECT_EQ(exitStatus(pid), 0);
+    EXPECT_EQ(harness::exitStatus(pid), 0);
     std::string errors = output("stderr");
     EXPECT_TRUE(saved) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
-TEST_F(SmokeTest, FindsTheBundleGivenOnTheCommandLine)
+TEST_F(SmokeTest, FindsTheBundleAndTheDataFolderGivenRelativeToItsWorkingFolder)
 {
-    pid_t pid = start({ "--data-dir=" + (dir_ / "data").string(), QUINDORRA_BUNDLE });
+    fs::path bundle = fs::relative(QUINDORRA_BUNDLE, dir_);
+    pid_t pid = start({ "--data-dir=data", bundle.string() }, dir_);
     EXPECT_TRUE(waitForSave(std::chrono::seconds(20))) << output("stderr");
     ::kill(pid, SIGINT);
-    EXPECT_EQ(exitStatus(pid), 0) << output("stderr");
+    EXPECT_EQ(harness::exitStatus(pid), 0) << output("stderr");
 }
 
 // Without a display SDL would fall back on a driver that draws nowhere, and
@@ -156,9 +87,9 @@ TEST_F(SmokeTest, WithoutADisplayItSaysSoAndEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        pid_t pid = start({ "--data-dir", (dir_ / "data").string() }, c.env,
-            { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" });
-        EXPECT_EQ(exitStatusWithin(pid, std::chrono::seconds(30)), 1) << "ended by itself";
+        pid_t pid = start({ "--data-dir", (dir_ / "data").string() }, {},
+            { c.env, { "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR" } });
+        EXPECT_EQ(harness::exitStatusWithin(pid, std::chrono::seconds(30)), 1) << "ended by itself";
         std::string error = output("stderr");
         EXPECT_TRUE(error.starts_with("quindorra: no display")) << error;
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
@@ -188,20 +119,30 @@ TEST_F(SmokeTest, RefusesAMovieFileLargerThanAnyMovie)
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
-TEST_F(SmokeTest, AnswersHelpAndVersionAndExplainsErrorsInOneLine)
+TEST_F(SmokeTest, AnswersHelpAndVersionInTheirShortFormsToo)
 {
-    EXPECT_EQ(run({ "--help" }), 0);
-    EXPECT_NE(output("stdout").find("--data-dir"), std::string::npos);
-    EXPECT_EQ(run({ "--version" }), 0);
-    EXPECT_TRUE(output("stdout").starts_with("quindorra ")) << output("stdout");
+    for (const char* help : { "--help", "-h" }) {
+        EXPECT_EQ(run({ help }), 0) << help;
+        EXPECT_NE(output("stdout").find("--data-dir"), std::string::npos) << help;
+    }
+    for (const char* version : { "--version", "-v" }) {
+        EXPECT_EQ(run({ version }), 0) << version;
+        EXPECT_TRUE(output("stdout").starts_with("quindorra ")) << output("stdout");
+    }
+}
 
-    EXPECT_EQ(run({ (dir_ / "no-bundle").string() }), 1);
+TEST_F(SmokeTest, ExplainsErrorsInOneLineWithAbsolutePathsAndWhatToDo)
+{
+    EXPECT_EQ(harness::exitStatus(start({ "no-bundle" }, dir_)), 1);
     std::string error = output("stderr");
-    EXPECT_NE(error.find("application.xml"), std::string::npos) << error;
+    EXPECT_NE(error.find((dir_ / "no-bundle" / "META-INF" / "application.xml").string()), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("pass the folder that holds"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 
     EXPECT_EQ(run({ "--frobnicate" }), 2);
     EXPECT_NE(output("stderr").find("--frobnicate"), std::string::npos);
+    EXPECT_NE(output("stderr").find("quindorra --help"), std::string::npos);
 }
 
 } // namespace

@@ -175,7 +175,8 @@ TEST(SystemUrlOpener, TheProgramKeepsNoneOfTheGamesDescriptors)
     ASSERT_FALSE(opener.recorded().empty());
     std::stringstream open;
     open << std::ifstream(opener.descriptors).rdbuf();
-    EXPECT_EQ(("\n" + open.str()).find("\n" + std::to_string(game) + "\n"), std::string::npos) << open.str();
+    const std::string descriptors = open.str(), descriptor = std::to_string(game);
+    EXPECT_EQ(("\n" + descriptors).find("\n" + descriptor + "\n"), std::string::npos) << descriptors;
     ::close(game);
 }
 

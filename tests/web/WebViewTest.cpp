@@ -317,8 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostilePage,
             [](LoopbackServer& site, LoopbackServer&) {
                 std::string html;
                 for (int i = 0; i < 8; ++i) {
-                    site.page("/" + std::to_string(i) + ".png", largePicture(), "image/png");
-                    html += "<img src=\"" + std::to_string(i) + ".png\">";
+                    const std::string picture = std::to_string(i) + ".png";
+                    site.page("/" + picture, largePicture(), "image/png");
+                    html += "<img src=\"" + picture + "\">";
                 }
                 site.page("/hostile.html", html);
             },

@@ -48,8 +48,8 @@ std::string metadataPacket(const MetadataDef& metadata)
 swf::DoABC codeTag(const std::array<uint8_t, 20>& digest)
 {
     constexpr uint32_t kLazyInitialize = 1;
-    swf::DoABC tag { .flags = kLazyInitialize, .data = { 0, 0, 0, 0 } };
-    tag.data.insert(tag.data.end(), digest.begin(), digest.end());
+    swf::DoABC tag { .flags = kLazyInitialize, .data = std::vector<uint8_t>(4 + digest.size()) };
+    std::copy(digest.begin(), digest.end(), tag.data.begin() + 4);
     return tag;
 }
 
@@ -210,17 +210,17 @@ private:
         for (int number = 1; number <= sprite.timeline.frameCount; ++number) {
             if (frame != sprite.timeline.frames.end() && frame->number == number) {
                 if (frame->label)
-                    tags.push_back(swf::FrameLabel { *frame->label });
+                    tags.emplace_back(swf::FrameLabel { *frame->label });
                 for (const FrameItem& item : frame->items) {
                     if (const auto* remove = std::get_if<Remove>(&item))
-                        tags.push_back(swf::RemoveObject2 { remove->depth });
+                        tags.emplace_back(swf::RemoveObject2 { remove->depth });
                     else
-                        tags.push_back(placeObject(
+                        tags.emplace_back(placeObject(
                             std::get<Place>(item), number - 1, "sprite " + std::to_string(sprite.id)));
                 }
                 ++frame;
             }
-            tags.push_back(swf::ShowFrame {});
+            tags.emplace_back(swf::ShowFrame {});
         }
         return tags;
     }
