@@ -104,7 +104,11 @@ constexpr int kMaxLinks = 40;
 
 std::string temporaryPrefix(const fs::path& file)
 {
-    return "." + file.filename().string() + kTemporaryMark;
+    // Appended in turn: GCC 12 sees a false overlap in "." + string at -O3.
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += kTemporaryMark;
+    return prefix;
 }
 
 bool isTemporaryOf(const std::string& name, const std::string& prefix)
