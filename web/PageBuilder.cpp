@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <string_view>
 
 namespace web {
@@ -139,8 +140,15 @@ std::optional<rt::host::PageImage> drawPage(const std::string& html, const std::
         }
         return resource;
     };
-    PageLayout layout(spanned->html, url, width, height, loader, options.imageBytes);
-    return layout.picture();
+    // litehtml reads some of a page with std::string::at, whose range check
+    // throws: a media query with an empty feature, "@media (,a)", ends in
+    // std::out_of_range. Such a page is refused, like one over the limits.
+    try {
+        PageLayout layout(spanned->html, url, width, height, loader, options.imageBytes);
+        return layout.picture();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace web
