@@ -7,7 +7,7 @@
 //
 // Run, from the source root, after `cmake --preset fuzz && ninja -C build/fuzz page_engine_fuzz`:
 //   mkdir -p fuzz/page-corpus-work
-//   build/fuzz/fuzz/page_engine_fuzz -max_len=4096 -timeout=20 fuzz/page-corpus-work fuzz/page-corpus
+//   build/fuzz/fuzz/page_engine_fuzz -dict=fuzz/page.dict -max_len=4096 -timeout=20 fuzz/page-corpus-work fuzz/page-corpus
 
 #include "web/PageBuilder.h"
 
