@@ -9,7 +9,8 @@
 // spans of each with atoi, as they are. A cell spanning no row ends on the
 // row before its own: once another cell of its table spans several rows,
 // the height it needs is added to that row, which for the first row lies
-// in front of the table's rows, and the heap is corrupt. Each column a cell
+// in front of the table's rows, and the heap is corrupt. A cell spanning no
+// column is sized from the column before its first. Each column a cell
 // spans is a cell in every row of the table's grid, whatever it holds.
 
 #include <optional>
