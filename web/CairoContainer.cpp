@@ -129,7 +129,7 @@ void CairoContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* 
     applyClips(cr);
     setColor(cr, color);
     cairo_set_scaled_font(cr, f.scaled);
-    double baseline = pos.bottom() - f.metrics.descent;
+    double baseline = double(pos.y) + pos.height - f.metrics.descent;
     cairo_move_to(cr, pos.x, baseline);
     cairo_show_text(cr, text);
 
@@ -287,10 +287,13 @@ void CairoContainer::draw_borders(
         cairo_rectangle(cr, x, y, w, h);
         cairo_fill(cr);
     };
+    // A page's numbers reach here as litehtml read them, up to the ends of
+    // int ("border=7777777777"): the sums are taken in double.
+    double right = double(p.x) + p.width, bottom = double(p.y) + p.height;
     side(borders.top, p.x, p.y, p.width, borders.top.width);
-    side(borders.bottom, p.x, p.bottom() - borders.bottom.width, p.width, borders.bottom.width);
+    side(borders.bottom, p.x, bottom - borders.bottom.width, p.width, borders.bottom.width);
     side(borders.left, p.x, p.y, borders.left.width, p.height);
-    side(borders.right, p.right() - borders.right.width, p.y, borders.right.width, p.height);
+    side(borders.right, right - borders.right.width, p.y, borders.right.width, p.height);
     cairo_restore(cr);
 }
 

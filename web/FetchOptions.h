@@ -20,9 +20,11 @@ struct FetchOptions {
     std::chrono::milliseconds cpuTime { 10'000 }; // counted in whole seconds
     size_t addressSpace = size_t(256) << 20;
     size_t pageBytes = 1 << 20; // a larger page fails to load
-    // Tags a page may open; a page with more fails to load. Laying out costs
-    // time and memory that grow with the square of the nesting, and a page
-    // well under `pageBytes` can nest tens of thousands of elements deep.
+    // Tags a page may open, with the columns its table cells span beyond
+    // their own; a page with more fails to load. Laying out costs time and
+    // memory that grow with the square of the nesting, and a page well under
+    // `pageBytes` can nest tens of thousands of elements deep; a table's grid
+    // holds a cell for each of its rows times each of its columns.
     size_t maxElements = 2000;
     // Words of text a page may hold; a page with more fails to load. Each is
     // an element of its own, laid out and drawn.

@@ -2,10 +2,12 @@
 
 #include "web/Fetcher.h"
 #include "web/PageLayout.h"
+#include "web/TableSpans.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <string_view>
 
 namespace web {
@@ -98,39 +100,61 @@ std::optional<rt::host::PageImage> buildPage(const PageRequest& request, PagePro
             *failure = why;
         return std::nullopt;
     };
-    const FetchOptions& options = request.options;
-    Fetcher fetcher(options);
-    auto page = fetcher.get(request.url, options.pageBytes);
+    Fetcher fetcher(request.options);
+    auto page = fetcher.get(request.url, request.options.pageBytes);
     if (!page)
         return fail(fetcher.lastWasTooLarge() ? PageProgramExit::RefusedByLimit : PageProgramExit::FetchFailed);
-    Pieces pieces = piecesOf(page->body);
+    auto fetch = [&](const std::string& url, size_t maxBytes) -> std::optional<std::string> {
+        auto resource = fetcher.get(url, maxBytes);
+        if (!resource)
+            return std::nullopt;
+        return std::move(resource->body);
+    };
+    auto drawn = drawPage(page->body, page->url, request.width, request.height, request.options, fetch);
+    return drawn ? drawn : fail(PageProgramExit::RefusedByLimit);
+}
+
+std::optional<rt::host::PageImage> drawPage(const std::string& html, const std::string& url, int width,
+    int height, const FetchOptions& options, const Fetch& fetch)
+{
+    Pieces pieces = piecesOf(html);
     // Every rule is tried on every element while the page is built, which
     // nothing can interrupt: not even the player going away. Each block
     // within a block is read by a call within a call, on a copy of the rest.
     auto withinMatches = [&](size_t rules) { return rules * pieces.tags <= options.maxStyleMatches; };
     if (pieces.tags > options.maxElements || pieces.words > options.maxWords
         || pieces.nesting > options.maxStyleNesting || !withinMatches(pieces.rules)
-        || !stylesReadable(page->body, options.maxSelectorLength))
-        return fail(PageProgramExit::RefusedByLimit);
+        || !stylesReadable(html, options.maxSelectorLength))
+        return std::nullopt;
+    // A column spanned costs the layout what a cell does.
+    auto spanned = withStandardSpans(html);
+    if (!spanned || pieces.tags + spanned->spannedColumns > options.maxElements)
+        return std::nullopt;
     int resourcesLeft = options.maxResources;
-    auto loader = [&](const std::string& url, CairoContainer::Resource kind) -> std::optional<std::string> {
+    auto loader
+        = [&](const std::string& address, CairoContainer::Resource kind) -> std::optional<std::string> {
         if (resourcesLeft <= 0)
             return std::nullopt;
         --resourcesLeft;
-        auto resource = fetcher.get(url, options.resourceBytes);
-        if (!resource)
-            return std::nullopt;
-        if (kind == CairoContainer::Resource::StyleSheet) {
-            Pieces sheet = piecesOf(resource->body);
+        auto resource = fetch(address, options.resourceBytes);
+        if (resource && kind == CairoContainer::Resource::StyleSheet) {
+            Pieces sheet = piecesOf(*resource);
             if (sheet.nesting > options.maxStyleNesting || !withinMatches(pieces.rules + sheet.rules)
-                || !readable(resource->body, options.maxSelectorLength))
+                || !readable(*resource, options.maxSelectorLength))
                 return std::nullopt;
             pieces.rules += sheet.rules;
         }
-        return std::move(resource->body);
+        return resource;
     };
-    PageLayout layout(page->body, page->url, request.width, request.height, loader, options.imageBytes);
-    return layout.picture();
+    // litehtml reads some of a page with std::string::at, whose range check
+    // throws: a media query with an empty feature, "@media (,a)", ends in
+    // std::out_of_range. Such a page is refused, like one over the limits.
+    try {
+        PageLayout layout(spanned->html, url, width, height, loader, options.imageBytes);
+        return layout.picture();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace web

@@ -6,9 +6,12 @@
 // program, never in the game.
 
 #include "runtime/host/WebEngine.h"
+#include "web/FetchOptions.h"
 #include "web/PageMessages.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace web {
 
@@ -16,5 +19,15 @@ namespace web {
 // FetchFailed) or is larger or asks more of the layout than the request
 // allows: elements, words, style rules and their nesting (RefusedByLimit).
 std::optional<rt::host::PageImage> buildPage(const PageRequest& request, PageProgramExit* failure = nullptr);
+
+// The bytes of the resource at an absolute address, at most `maxBytes`, or none.
+using Fetch = std::function<std::optional<std::string>(const std::string& url, size_t maxBytes)>;
+
+// buildPage once the page's bytes are in: `html` from `url` (after
+// redirects) laid out and drawn at `width` x `height` within `options`'
+// limits, what it names fetched through `fetch`. None when it asks more of
+// the layout than they allow.
+std::optional<rt::host::PageImage> drawPage(const std::string& html, const std::string& url, int width,
+    int height, const FetchOptions& options, const Fetch& fetch);
 
 } // namespace web

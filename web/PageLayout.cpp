@@ -60,9 +60,12 @@ void PageLayout::collectLinks(const litehtml::element::ptr& element, const std::
         link = own.empty() || own.size() > kMaxLinkLength ? nullptr : &own;
     }
     if (link) {
+        // Summed in long long: a box may reach past the ends of int.
         litehtml::position box = element->get_placement();
-        int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
-        int right = std::min(box.right(), width_), bottom = std::min(box.bottom(), height_);
+        auto within = [](long long edge, int size) { return int(std::clamp<long long>(edge, 0, size)); };
+        int left = within(box.x, width_), top = within(box.y, height_);
+        int right = within((long long)box.x + box.width, width_);
+        int bottom = within((long long)box.y + box.height, height_);
         if (left < right && top < bottom)
             areas.push_back({ left, top, right - left, bottom - top, *link });
     }

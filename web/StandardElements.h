@@ -2,9 +2,9 @@
 
 // Elements that litehtml reads differently from the HTML standard, made
 // here so they read as a browser reads them (CairoContainer::create_element):
-// a cell's `colspan` is 1 to 1000 and its `rowspan` 0 to 65534, and a list
-// item numbered outside its counter style's range (roman: 1 to 3999,
-// alphabetic: from 1) is numbered in decimal.
+// a list item numbered outside its counter style's range (roman: 1 to 3999,
+// alphabetic: from 1) is numbered in decimal. Cells' spans are set right in
+// the page's text before litehtml reads it (TableSpans.h).
 
 #include <litehtml/litehtml.h>
 

@@ -46,6 +46,13 @@ constexpr const char* kAllowed[] = {
 
 using Filter = std::unique_ptr<void, decltype(&seccomp_release)>;
 
+// A condition on argument `index`: for SCMP_CMP_MASKED_EQ, `a` is the mask
+// and `b` the value; otherwise `a` is the value compared with.
+scmp_arg_cmp argument(unsigned index, scmp_compare compare, scmp_datum_t a, scmp_datum_t b = 0)
+{
+    return { index, compare, a, b };
+}
+
 bool allow(const Filter& filter, int call, unsigned count = 0, scmp_arg_cmp first = {}, scmp_arg_cmp second = {})
 {
     const scmp_arg_cmp conditions[] = { first, second };
@@ -57,23 +64,23 @@ bool allowWithArguments(const Filter& filter)
     constexpr scmp_datum_t kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
     return
         // Threads only: a clone without CLONE_THREAD would be a new process.
-        allow(filter, SCMP_SYS(clone), 1, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD))
+        allow(filter, SCMP_SYS(clone), 1, argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD))
         // The C library falls back to clone, whose flags the filter can read.
         && seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0
-        && allow(filter, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, kWriting, 0))
-        && allow(filter, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, kWriting, 0))
+        && allow(filter, SCMP_SYS(openat), 1, argument(2, SCMP_CMP_MASKED_EQ, kWriting, 0))
+        && allow(filter, SCMP_SYS(open), 1, argument(1, SCMP_CMP_MASKED_EQ, kWriting, 0))
         // The internet, and the kernel's routing tables for name lookups;
         // no local sockets, which could reach the desktop's services.
-        && allow(filter, SCMP_SYS(socket), 1, SCMP_A0(SCMP_CMP_EQ, AF_INET))
-        && allow(filter, SCMP_SYS(socket), 1, SCMP_A0(SCMP_CMP_EQ, AF_INET6))
-        && allow(filter, SCMP_SYS(socket), 2, SCMP_A0(SCMP_CMP_EQ, AF_NETLINK),
-            SCMP_A2(SCMP_CMP_EQ, NETLINK_ROUTE))
+        && allow(filter, SCMP_SYS(socket), 1, argument(0, SCMP_CMP_EQ, AF_INET))
+        && allow(filter, SCMP_SYS(socket), 1, argument(0, SCMP_CMP_EQ, AF_INET6))
+        && allow(filter, SCMP_SYS(socket), 2, argument(0, SCMP_CMP_EQ, AF_NETLINK),
+            argument(2, SCMP_CMP_EQ, NETLINK_ROUTE))
         // Signals to itself (abort), limits read but not set.
-        && allow(filter, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid())))
-        && allow(filter, SCMP_SYS(prlimit64), 2, SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0))
+        && allow(filter, SCMP_SYS(tgkill), 1, argument(0, SCMP_CMP_EQ, scmp_datum_t(::getpid())))
+        && allow(filter, SCMP_SYS(prlimit64), 2, argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0))
         // Naming threads, as libraries do.
-        && allow(filter, SCMP_SYS(prctl), 1, SCMP_A0(SCMP_CMP_EQ, PR_SET_NAME))
-        && allow(filter, SCMP_SYS(prctl), 1, SCMP_A0(SCMP_CMP_EQ, PR_GET_NAME));
+        && allow(filter, SCMP_SYS(prctl), 1, argument(0, SCMP_CMP_EQ, PR_SET_NAME))
+        && allow(filter, SCMP_SYS(prctl), 1, argument(0, SCMP_CMP_EQ, PR_GET_NAME));
 }
 
 } // namespace
