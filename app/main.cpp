@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "audio/Mixer.h"
 #include "game/GameClasses.h"
 #include "platform/posix/SystemUrlOpener.h"
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
     try {
         line = CommandLine::parse(argc, argv);
     } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "quindorra: %s\nTry 'quindorra --help'.\n", error.what());
+        diag::report(error.what());
+        std::fputs("Try 'quindorra --help'.\n", stderr);
         return 2;
     }
     if (line.help) {
@@ -132,7 +134,7 @@ int main(int argc, char** argv)
     try {
         play(line);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quindorra: %s\n", error.what());
+        diag::report(error.what());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "audio/SoundCache.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "audio/Mp3Decoder.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ const Pcm& SoundCache::get(const swf::DefineSound& sound)
     try {
         *pcm = decodeMp3Sound(sound);
     } catch (const DecodeError& error) {
-        std::fprintf(stderr, "quindorra: %s\n", error.what());
+        diag::report(error.what());
     }
     std::lock_guard lock(mutex_);
     return *decoded_.try_emplace(sound.id, std::move(pcm)).first->second;

@@ -36,18 +36,5 @@ std::weak_ptr<const void> Object::lifetime() const
     return lifetime_;
 }
 
-void reportScriptError(const std::exception& e) noexcept
-{
-    if (dynamic_cast<const ScriptError*>(&e))
-        std::fprintf(stderr, "%s\n", e.what()); // already "Error #code: ..."
-    else
-        std::fprintf(stderr, "Error: %s\n", e.what());
-}
-
-void endOutOfMemory() noexcept
-{
-    std::fputs("Quindorra ran out of memory and must stop.\n", stderr);
-    std::abort();
-}
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #include "runtime/Player.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "runtime/Errors.h"
 #include "runtime/MovieClip.h"
 #include "runtime/StageWebView.h"
@@ -25,7 +26,7 @@ Player::Activation::Activation(Player& player)
 Player::Activation::~Activation()
 {
     if (activePlayer != player_) {
-        std::fprintf(stderr, "quindorra: player activations ended out of order\n");
+        diag::report("player activations ended out of order");
         std::abort();
     }
     activePlayer = previous_;

@@ -1,5 +1,6 @@
 #include "runtime/SharedObject.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "runtime/Errors.h"
 #include "runtime/Player.h"
 #include "runtime/SharedObjectFile.h"
@@ -116,8 +117,7 @@ Value SharedObject::failedToFlush(const std::string& why)
     // A game saves at every turn: the same failure is said once, and again
     // only when its cause changes or a save has worked in between.
     if (why != lastFailure_)
-        std::fprintf(stderr, "quindorra: Error #2130: Unable to flush SharedObject. (%s: %s)\n",
-            file_.c_str(), why.c_str());
+        diag::report("Error #2130: Unable to flush SharedObject. (" + file_.string() + ": " + why + ")");
     lastFailure_ = why;
     return Value();
 }
@@ -135,10 +135,8 @@ std::filesystem::path LocalStorage::defaultDirectory()
     if (home)
         return std::filesystem::path(home) / ".local/share/quindorra";
     std::filesystem::path here = std::filesystem::current_path() / "quindorra-data";
-    std::fprintf(stderr,
-        "quindorra: no home folder (HOME and XDG_DATA_HOME are unset, and the user has none); "
-        "the game saves in %s\n",
-        here.c_str());
+    diag::report("no home folder (HOME and XDG_DATA_HOME are unset, and the user has none); the game saves in "
+        + here.string());
     return here;
 }
 
@@ -151,15 +149,13 @@ void SharedObject::setAside(const std::string& why)
         return;
     // Kept for the player to recover; the game starts afresh.
     if (auto aside = file::moveAside(file_)) {
-        std::fprintf(stderr, "quindorra: shared object %s: %s; moved to %s\n", file_.c_str(), why.c_str(),
-            aside->c_str());
+        diag::report("shared object " + file_.string() + ": " + why + "; moved to " + aside->string());
         return;
     }
     std::string error = std::strerror(errno);
     readOnlyBecause_ = "a record that could not be used is in the way and could not be set aside";
-    std::fprintf(stderr,
-        "quindorra: shared object %s: %s; it could not be moved aside (%s) and is left untouched\n",
-        file_.c_str(), why.c_str(), error.c_str());
+    diag::report("shared object " + file_.string() + ": " + why + "; it could not be moved aside (" + error
+        + ") and is left untouched");
 }
 
 Ref<SharedObject> LocalStorage::open(const std::string& name)
@@ -177,10 +173,8 @@ Ref<SharedObject> LocalStorage::open(const std::string& name)
         if (record.version > file::kVersion) {
             object->readOnlyBecause_
                 = "the record was written by a newer version of the game and is kept as it is";
-            std::fprintf(stderr,
-                "quindorra: shared object %s was written by a newer version of the game "
-                "(record version %llu); this run starts afresh and saves nothing\n",
-                path.c_str(), static_cast<unsigned long long>(record.version));
+            diag::report("shared object " + path.string() + " was written by a newer version of the game (record version "
+                + std::to_string(record.version) + "); this run starts afresh and saves nothing");
         }
         for (auto& [key, value] : record.data)
             object->data_->setMember(key, value);

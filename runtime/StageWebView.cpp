@@ -1,5 +1,6 @@
 #include "runtime/StageWebView.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "runtime/host/BrowserAddress.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Errors.h"
@@ -107,7 +108,7 @@ namespace {
 // cannot rewrite the terminal.
 void noteRefused(const std::string& url)
 {
-    if (!std::getenv("QUINDORRA_DEBUG"))
+    if (!diag::debugging())
         return;
     std::string shown;
     for (unsigned char c : url) {
@@ -119,7 +120,7 @@ void noteRefused(const std::string& url)
             shown += static_cast<char>(c);
         }
     }
-    std::fprintf(stderr, "navigateToURL: not a browser address, dropped: %s\n", shown.c_str());
+    diag::debug("navigateToURL: not a browser address, dropped: " + shown);
 }
 
 } // namespace

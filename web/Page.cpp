@@ -1,5 +1,6 @@
 #include "web/Page.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "web/PageMessages.h"
 #include "web/PageProgram.h"
 
@@ -25,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 void note(const std::string& what, const std::string& url)
 {
-    if (std::getenv("QUINDORRA_DEBUG"))
-        std::fprintf(stderr, "web view: %s: %zu-character address\n", what.c_str(), url.size());
+    diag::debug("web view: " + what + ": " + std::to_string(url.size()) + "-character address");
 }
 
 bool hasEnded(const PageProgram& program)
@@ -205,7 +205,7 @@ Page::Page(
     // Without its wake-up the thread could neither be told of a load nor
     // of the page going: this page loads nothing.
     if (loads_->wake < 0) {
-        std::fprintf(stderr, "quindorra: the web view cannot load pages: %s\n", std::strerror(errno));
+        diag::report(std::string("the web view cannot load pages: ") + std::strerror(errno));
         return;
     }
     thread_ = std::thread([loads = loads_.get()] { loads->run(); });

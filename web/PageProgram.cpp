@@ -1,4 +1,5 @@
 #include "web/PageProgram.h"
+#include "diagnostics/Diagnostics.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,11 +19,6 @@ namespace web {
 
 namespace {
 
-bool debugging()
-{
-    return std::getenv("QUINDORRA_DEBUG") != nullptr;
-}
-
 } // namespace
 
 PageProgram::PageProgram(const std::string& program)
@@ -34,7 +30,7 @@ PageProgram::PageProgram(const std::string& program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (!debugging())
+    if (!diag::debugging())
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
     // Whatever the game has open, with or without close-on-exec, stays here.
@@ -58,8 +54,7 @@ PageProgram::PageProgram(const std::string& program)
     posix_spawnattr_destroy(&attributes);
     ::close(ends[1]);
     if (error != 0) {
-        if (debugging())
-            std::fprintf(stderr, "web view: cannot start %s\n", program.c_str());
+        diag::debug("web view: cannot start " + program);
         ::close(ends[0]);
         return;
     }
@@ -70,8 +65,7 @@ PageProgram::PageProgram(const std::string& program)
     pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     if (pidfd_ < 0) {
         end();
-        if (debugging())
-            std::fprintf(stderr, "web view: cannot watch %s\n", program.c_str());
+        diag::debug("web view: cannot watch " + program);
     }
 }
 

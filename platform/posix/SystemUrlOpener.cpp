@@ -1,5 +1,6 @@
 #include "platform/posix/SystemUrlOpener.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "runtime/host/BrowserAddress.h"
 
 #include <cerrno>
@@ -43,8 +44,7 @@ void SystemUrlOpener::open(const std::string& url)
         // Desktops have xdg-open; a bare system may not, and then installing it is the way out.
         const char* remedy
             = error == ENOENT && program_ == kXdgOpen ? " (install the xdg-utils package)" : "";
-        std::fprintf(stderr, "quindorra: cannot start %s to open an address: %s%s\n", program.c_str(),
-            std::strerror(error), remedy);
+        diag::report("cannot start " + program + " to open an address: " + std::strerror(error) + remedy);
         return;
     }
     running_.push_back(pid);

@@ -1,5 +1,6 @@
 #include "platform/sdl/AudioOutput.h"
 
+#include "diagnostics/Diagnostics.h"
 #include "platform/AudioDeviceTracker.h"
 
 #include <chrono>
@@ -135,7 +136,7 @@ void AudioOutput::failed()
     // Said once, and again only when the cause changes or the card has worked in between.
     std::string error = SDL_GetError();
     if (error != lastError_)
-        std::fprintf(stderr, "quindorra: no sound: %s\n", error.c_str());
+        diag::report("no sound: " + error);
     lastError_ = error;
 }
 

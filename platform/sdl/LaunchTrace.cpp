@@ -1,7 +1,8 @@
 #include "platform/sdl/LaunchTrace.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "diagnostics/Diagnostics.h"
+
+#include <string>
 #include <ctime>
 
 namespace platform {
@@ -18,14 +19,14 @@ long long microsecondsNow()
 } // namespace
 
 LaunchTrace::LaunchTrace()
-    : on_(std::getenv("QUINDORRA_TRACE_LAUNCH") != nullptr)
+    : on_(diag::tracingLaunch())
 {
 }
 
 void LaunchTrace::mapped() const
 {
     if (on_)
-        std::fprintf(stderr, "launch mapped %lld\n", microsecondsNow());
+        diag::traceLaunch("launch mapped " + std::to_string(microsecondsNow()));
 }
 
 void LaunchTrace::presented(int mainFrame)
@@ -33,7 +34,7 @@ void LaunchTrace::presented(int mainFrame)
     if (!on_ || mainFrame == noted_)
         return;
     noted_ = mainFrame;
-    std::fprintf(stderr, "launch drawn %lld frame %d\n", microsecondsNow(), mainFrame);
+    diag::traceLaunch("launch drawn " + std::to_string(microsecondsNow()) + " frame " + std::to_string(mainFrame));
 }
 
 } // namespace platform

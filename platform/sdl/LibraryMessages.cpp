@@ -1,4 +1,5 @@
 #include "platform/sdl/LibraryMessages.h"
+#include "diagnostics/Diagnostics.h"
 
 #include <SDL.h>
 
@@ -6,20 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-bool debugging()
-{
-    return std::getenv("QUINDORRA_DEBUG") != nullptr;
-}
-
 void sdlMessage(void*, int, SDL_LogPriority, const char* message)
 {
-    if (debugging())
-        std::fprintf(stderr, "SDL: %s\n", message);
+    diag::debug(std::string("SDL: ") + message);
 }
 
 // As alsa/error.h declares it; the header is not needed for one pointer.
@@ -29,14 +25,14 @@ using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
 
 void alsaMessage(const char* file, int line, const char* function, int, const char* format, ...)
 {
-    if (!debugging())
+    if (!diag::debugging())
         return;
-    std::fprintf(stderr, "ALSA: %s:%d (%s): ", file, line, function);
+    char text[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    std::fputc('\n', stderr);
+    diag::debug(std::string("ALSA: ") + file + ":" + std::to_string(line) + " (" + function + "): " + text);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST(Failure, EndsOnlyTheScriptThatRaisedItAndThePlayerGoesOn)
             std::string err = testing::internal::GetCapturedStderr();
 
             EXPECT_GE(raised, 1);
-            EXPECT_EQ(err, failure.reported);
+            EXPECT_EQ(err, std::string("quindorra: ") + failure.reported);
             EXPECT_GE(root.secondFramesEntered, framesBefore + 1) << "the player stopped advancing";
         }
 }
