@@ -9,6 +9,8 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "tools/common/DrawingHandles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,18 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class T, void (*Free)(T*)> struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
-
-void unrefHandle(RsvgHandle* handle)
-{
-    g_object_unref(handle);
-}
-
-using Handle = std::unique_ptr<RsvgHandle, Deleter<RsvgHandle, unrefHandle>>;
-using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using Handle = tools::SvgHandle;
+using Surface = tools::CairoSurface;
+using Context = tools::CairoContext;
 
 struct Request {
     fs::path drawing;

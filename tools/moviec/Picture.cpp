@@ -1,5 +1,7 @@
 #include "tools/moviec/Picture.h"
 
+#include "tools/common/DrawingHandles.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -10,18 +12,9 @@ namespace moviec {
 
 namespace {
 
-template <class T, void (*Free)(T*)> struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
-
-void unrefHandle(RsvgHandle* handle)
-{
-    g_object_unref(handle);
-}
-
-using Handle = std::unique_ptr<RsvgHandle, Deleter<RsvgHandle, unrefHandle>>;
-using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using Handle = tools::SvgHandle;
+using Surface = tools::CairoSurface;
+using Context = tools::CairoContext;
 
 [[noreturn]] void fail(const std::filesystem::path& svg, const std::string& problem, GError* error = nullptr)
 {
