@@ -7,7 +7,7 @@
 
 #include "web/Confinement.h"
 #include "web/PageBuilder.h"
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 #include "web/ProcessLimits.h"
 
 #include <sys/socket.h>

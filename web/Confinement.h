@@ -14,7 +14,7 @@
 // The filter is required: without it the program loads nothing. Landlock,
 // and each of its parts, is used where the kernel offers it.
 
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 
 #include <cstdint>
 #include <optional>

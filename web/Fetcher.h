@@ -13,7 +13,7 @@
 // pull pictures or style sheets from it. A page from the local network may
 // use the local network.
 
-#include "web/FetchOptions.h"
+#include "web/messages/FetchOptions.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "web/Page.h"
 
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 #include "web/PageProgram.h"
 
 #include <poll.h>

@@ -6,8 +6,8 @@
 // program, never in the game.
 
 #include "runtime/host/WebEngine.h"
-#include "web/FetchOptions.h"
-#include "web/PageMessages.h"
+#include "web/messages/FetchOptions.h"
+#include "web/messages/PageMessages.h"
 
 #include <functional>
 #include <optional>

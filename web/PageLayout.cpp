@@ -2,7 +2,7 @@
 
 #include "web/Address.h"
 #include "web/DefaultStyle.h"
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 
 #include <cairo.h>
 

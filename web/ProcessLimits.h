@@ -4,7 +4,7 @@
 // whatever a page makes the layout do ends in the program's death, never
 // in the game's. It cannot raise them again.
 
-#include "web/FetchOptions.h"
+#include "web/messages/FetchOptions.h"
 
 #include <sys/types.h>
 

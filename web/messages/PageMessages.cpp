@@ -1,4 +1,4 @@
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 
 #include <sys/wait.h>
 

@@ -11,7 +11,7 @@
 // than one picture's worth.
 
 #include "runtime/host/WebEngine.h"
-#include "web/FetchOptions.h"
+#include "web/messages/FetchOptions.h"
 
 #include <cstddef>
 #include <cstdint>
