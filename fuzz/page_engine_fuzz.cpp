@@ -9,7 +9,7 @@
 //   mkdir -p fuzz/page-corpus-work
 //   build/fuzz/fuzz/page_engine_fuzz -dict=fuzz/page.dict -max_len=4096 -timeout=20 fuzz/page-corpus-work fuzz/page-corpus
 
-#include "web/PageBuilder.h"
+#include "banner/PageBuilder.h"
 
 #include <cstdint>
 #include <string>
@@ -27,12 +27,12 @@ a:hover,ul>li+li,p~div,[href^="http"]{color:#0000ff}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const web::FetchOptions options;
-    static const web::Fetch fetch = [](const std::string& url, size_t) -> std::optional<std::string> {
+    static const banner::Fetch fetch = [](const std::string& url, size_t) -> std::optional<std::string> {
         if (url.ends_with(".css"))
             return kSheet;
         return std::nullopt;
     };
     std::string html(reinterpret_cast<const char*>(data), size);
-    web::drawPage(html, "http://fuzz.example/page.html", 320, 100, options, fetch);
+    banner::drawPage(html, "http://fuzz.example/page.html", 320, 100, options, fetch);
     return 0;
 }

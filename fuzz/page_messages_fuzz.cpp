@@ -7,7 +7,7 @@
 //   mkdir -p fuzz/page-messages-work
 //   build/fuzz/fuzz/page_messages_fuzz fuzz/page-messages-work fuzz/page-messages-corpus
 
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // need. See Page.h.
 
 #include "runtime/host/WebEngine.h"
-#include "web/FetchOptions.h"
+#include "web/messages/FetchOptions.h"
 
 #include <string>
 

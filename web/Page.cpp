@@ -1,7 +1,7 @@
 #include "web/Page.h"
 
 #include "diagnostics/Diagnostics.h"
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 #include "web/PageProgram.h"
 
 #include <poll.h>

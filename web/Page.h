@@ -15,7 +15,7 @@
 // waits for that thread.
 
 #include "runtime/host/WebEngine.h"
-#include "web/FetchOptions.h"
+#include "web/messages/FetchOptions.h"
 
 #include <memory>
 #include <thread>

@@ -6,7 +6,7 @@
 //   confined-stand-in <unreadable file> <folder> <allowed port> <other port>
 
 #include "fonts/SystemFontFiles.h"
-#include "web/Confinement.h"
+#include "banner/Confinement.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     std::string unreadable = argv[1], folder = argv[2];
     int allowedPort = std::atoi(argv[3]), otherPort = std::atoi(argv[4]);
     web::PageRequest request { "http://127.0.0.1:" + std::to_string(allowedPort) + "/", 960, 144, {} };
-    auto layers = web::confineThisProcess(web::confinementRulesFor(request));
+    auto layers = banner::confineThisProcess(banner::confinementRulesFor(request));
     if (!layers)
         return 3;
     std::printf("landlock %d\n", layers->landlockVersion);

@@ -3,7 +3,7 @@
 
 #include "LoopbackServer.h"
 
-#include "web/Fetcher.h"
+#include "banner/Fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(Fetcher, GetsAPageAndReportsWhereRedirectsEnded)
     server.handle(
         "/old.html", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page.html"); });
     web::FetchOptions options;
-    web::Fetcher fetcher(options);
+    banner::Fetcher fetcher(options);
 
     auto direct = fetcher.get(server.url("/page.html"), 1 << 20);
     ASSERT_TRUE(direct);
@@ -44,7 +44,7 @@ TEST(Fetcher, ConnectsToTheMappedAddressButAsksForTheNamedHost)
     });
     web::FetchOptions options;
     options.connectTo = { server.connectTo("ads.quindorra.example") };
-    web::Fetcher fetcher(options);
+    banner::Fetcher fetcher(options);
 
     auto page = fetcher.get("http://ads.quindorra.example/adds/page.html", 1 << 20);
     ASSERT_TRUE(page);
@@ -72,7 +72,7 @@ TEST_P(FetcherFailure, EndsInAFailure)
     web::FetchOptions options;
     GetParam().limit(options);
     std::string url = GetParam().setUp(server);
-    web::Fetcher fetcher(options);
+    banner::Fetcher fetcher(options);
     EXPECT_FALSE(fetcher.get(url, options.pageBytes));
 }
 
@@ -133,7 +133,7 @@ TEST(Fetcher, FollowsNoMoreThanTheRedirectLimit)
     server.handle("/loop.html",
         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop.html"); });
     web::FetchOptions options;
-    web::Fetcher fetcher(options);
+    banner::Fetcher fetcher(options);
     EXPECT_FALSE(fetcher.get(server.url("/loop.html"), options.pageBytes));
     EXPECT_EQ(server.hits("/loop.html"), options.maxRedirects + 1);
 }
@@ -161,7 +161,7 @@ TEST(Fetcher, APublicPageReachesNothingPrivateByRedirectOrAfterwards)
         net.site.handle(std::string("/to/") + target,
             [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
     net.site.page("/page.html", "public");
-    web::Fetcher fetcher(net.options);
+    banner::Fetcher fetcher(net.options);
     for (const char* target : { "http://10.0.0.1/", "http://169.254.169.254/", "http://router.example/" })
         EXPECT_FALSE(fetcher.get(net.site.url(std::string("/to/") + target), 1 << 20)) << target;
     EXPECT_TRUE(fetcher.get(net.site.url("/page.html"), 1 << 20));
@@ -176,7 +176,7 @@ TEST(Fetcher, APageFromTheLocalNetworkMayUseIt)
     net.options.countAsPublic.clear();
     net.site.handle("/to-local",
         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://10.0.0.1/"); });
-    web::Fetcher fetcher(net.options);
+    banner::Fetcher fetcher(net.options);
     auto page = fetcher.get(net.site.url("/to-local"), 1 << 20);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->body, "secret");

@@ -3,8 +3,8 @@
 // refusal, never a signal. Each is drawn in a child process of its own, so
 // that a crash fails its test instead of ending the suite.
 
-#include "web/PageBuilder.h"
-#include "web/ProcessLimits.h"
+#include "banner/PageBuilder.h"
+#include "banner/ProcessLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +68,12 @@ TEST_P(PageCorpus, EndsInAPageOrARefusal)
         // Under the page program's own limits, which end a page that runs
         // away with the processor or (outside the sanitized builds) memory.
         web::FetchOptions options;
-        if (!web::limitThisProcess(options, ::getppid()))
+        if (!banner::limitThisProcess(options, ::getppid()))
             std::_Exit(kUnlimited);
         ::alarm(kSecondsPerPage);
         // Whatever the page names is missing, as on a server that has only the page.
-        web::Fetch nothing = [](const std::string&, size_t) { return std::optional<std::string>(); };
-        auto page = web::drawPage(html, "http://hostile.example/page.html", 960, 144, options, nothing);
+        banner::Fetch nothing = [](const std::string&, size_t) { return std::optional<std::string>(); };
+        auto page = banner::drawPage(html, "http://hostile.example/page.html", 960, 144, options, nothing);
         std::_Exit(page ? kDrawn : kRefused);
     }
     int status = 0;

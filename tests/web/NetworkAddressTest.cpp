@@ -1,7 +1,7 @@
 // Which addresses count as public: one row for each range of the
 // special-purpose registries that is not, with its neighbours that are.
 
-#include "web/NetworkAddress.h"
+#include "banner/NetworkAddress.h"
 
 #include <arpa/inet.h>
 
@@ -69,12 +69,12 @@ TEST(NetworkAddress, OnlyAddressesTheInternetReachesArePublic)
     for (const Row& row : kRanges) {
         for (const char* text : row.inside) {
             sockaddr_storage address = parsed(text);
-            EXPECT_FALSE(web::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << row.range << ": " << text;
+            EXPECT_FALSE(banner::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << row.range << ": " << text;
         }
         for (const char* text : row.beside) {
             sockaddr_storage address = parsed(text);
-            EXPECT_TRUE(web::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << row.range << ": " << text;
-            EXPECT_EQ(web::numericAddress(reinterpret_cast<sockaddr*>(&address)), text);
+            EXPECT_TRUE(banner::isPublicAddress(reinterpret_cast<sockaddr*>(&address))) << row.range << ": " << text;
+            EXPECT_EQ(banner::numericAddress(reinterpret_cast<sockaddr*>(&address)), text);
         }
     }
 }

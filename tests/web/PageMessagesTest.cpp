@@ -2,7 +2,7 @@
 // end sends, a reader takes exactly one message within its limits, and the
 // decoders take only what the encoders could have written.
 
-#include "web/PageMessages.h"
+#include "web/messages/PageMessages.h"
 
 #include <sys/wait.h>
 

@@ -5,7 +5,7 @@
 #include "LoopbackServer.h"
 #include "TestPng.h"
 
-#include "web/PageBuilder.h"
+#include "banner/PageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ struct PageFixture {
 
     std::optional<rt::host::PageImage> build(const std::string& path, int width = 960, int height = 144)
     {
-        return web::buildPage({ server.url(path), width, height, options });
+        return banner::buildPage({ server.url(path), width, height, options });
     }
 };
 

@@ -1,8 +1,8 @@
 // Cells' spans written into the page as a browser reads them, before
 // litehtml lays the page out.
 
-#include "web/TableSpans.h"
-#include "web/PageBuilder.h"
+#include "banner/TableSpans.h"
+#include "banner/PageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class Spans : public testing::TestWithParam<SpanCase> { };
 
 TEST_P(Spans, AreWrittenAsABrowserReadsThem)
 {
-    auto page = web::withStandardSpans(std::string(GetParam().html));
+    auto page = banner::withStandardSpans(std::string(GetParam().html));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->html, GetParam().written);
 }
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, Spans,
 
 TEST(Spans, CountTheColumnsTheyAddBeyondTheirCells)
 {
-    auto page = web::withStandardSpans(
+    auto page = banner::withStandardSpans(
         "<table><tr><td colspan=3><td colspan=5000><td><tr><td colspan=2></table><div colspan=50>");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->spannedColumns, 2u + 999u + 1u);
@@ -67,8 +67,8 @@ uint32_t pixel(const rt::host::PageImage& page, int x, int y)
 
 std::optional<rt::host::PageImage> draw(const std::string& html, const web::FetchOptions& options = {})
 {
-    web::Fetch nothing = [](const std::string&, size_t) { return std::optional<std::string>(); };
-    return web::drawPage(html, "http://page.example/", 100, 50, options, nothing);
+    banner::Fetch nothing = [](const std::string&, size_t) { return std::optional<std::string>(); };
+    return banner::drawPage(html, "http://page.example/", 100, 50, options, nothing);
 }
 
 // The table that corrupted litehtml's heap: a cell spanning no row beside
