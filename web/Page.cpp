@@ -116,9 +116,12 @@ struct Page::Loads {
             return static_cast<int>(std::max<long long>(0, std::min<long long>(left, 1 << 30)));
         };
         auto endedWithout = [&] {
-            // It has closed its socket or ended: what it exits with says why.
+            // It has closed its socket or ended: what it exits with says why,
+            // unless it is ended here first.
             while (!hasEnded(child) && msLeft() > 0 && !superseded(requestGeneration))
                 waitFor({ { child.endNotice(), POLLIN, 0 } }, msLeft());
+            if (!hasEnded(child))
+                return note(msLeft() == 0 ? "the page program took too long" : "the load was given up", request.url);
             note(describePageProgramExit(child.end()), request.url);
         };
 
