@@ -37,6 +37,13 @@ void report(std::string_view text)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void RepeatedReport::report(const std::string& text)
+{
+    if (text != last_)
+        diag::report(text);
+    last_ = text;
+}
+
 bool debugging()
 {
     return isSet("QUINDORRA_DEBUG");

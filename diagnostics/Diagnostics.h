@@ -8,6 +8,7 @@
 // - QUINDORRA_TRACE_LAUNCH: the start-up's milestones, which
 //   bench/launch-compare reads (`traceLaunch`).
 
+#include <string>
 #include <string_view>
 
 namespace diag {
@@ -17,6 +18,18 @@ void setProgramName(std::string_view name);
 
 // A line for the player, on standard error: "<program>: <text>".
 void report(std::string_view text);
+
+// A failure that comes back at every try (a save at every turn, the sound
+// card at every press) is said once, and again only when what it says
+// changes or `cleared` has been called because a try worked in between.
+class RepeatedReport {
+public:
+    void report(const std::string& text);
+    void cleared() { last_.clear(); }
+
+private:
+    std::string last_;
+};
 
 // Whether QUINDORRA_DEBUG is set, and a line written only then.
 bool debugging();

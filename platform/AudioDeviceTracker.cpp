@@ -27,7 +27,7 @@ AudioDeviceTracker::Decision AudioDeviceTracker::decide(Time now, const State& s
     return { wanted, std::nullopt };
 }
 
-void AudioDeviceTracker::opened(Time)
+void AudioDeviceTracker::opened()
 {
     retryAt_.reset();
     backOff_ = kFirstRetry;

@@ -49,8 +49,8 @@ public:
 
     Decision decide(Time now, const State& state);
 
-    // The outcome of an open that `decide` asked for, at the moment it ended.
-    void opened(Time now);
+    // The outcome of an open that `decide` asked for; a failure at the moment it ended.
+    void opened();
     void failedToOpen(Time now);
 
 private:

@@ -108,17 +108,13 @@ Value SharedObject::flush(int)
         calls_.fsync(dir);
         ::close(dir);
     }
-    lastFailure_.clear();
+    failures_.cleared();
     return "flushed";
 }
 
 Value SharedObject::failedToFlush(const std::string& why)
 {
-    // A game saves at every turn: the same failure is said once, and again
-    // only when its cause changes or a save has worked in between.
-    if (why != lastFailure_)
-        diag::report("Error #2130: Unable to flush SharedObject. (" + file_.string() + ": " + why + ")");
-    lastFailure_ = why;
+    failures_.report("Error #2130: Unable to flush SharedObject. (" + file_.string() + ": " + why + ")");
     return Value();
 }
 

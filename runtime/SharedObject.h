@@ -4,6 +4,7 @@
 // Each name is one file in the storage directory. `flush` replaces the file
 // atomically, so a crash at any moment leaves the old record or the new one.
 
+#include "diagnostics/Diagnostics.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/FlushCalls.h"
 
@@ -65,7 +66,7 @@ private:
 
     // Why flush may not write the file; empty while it may.
     std::string readOnlyBecause_;
-    std::string lastFailure_; // the cause of the last flush that failed; empty after one that worked
+    diag::RepeatedReport failures_; // of flushes: a game saves at every turn
     Ref<DynamicObject> data_ = make<DynamicObject>();
 };
 

@@ -85,7 +85,7 @@ void AudioOutput::run()
             if (!wanted)
                 close();
             else if (open())
-                tracker.opened(Clock::now());
+                tracker.opened();
             else
                 tracker.failedToOpen(Clock::now());
             lock.lock();
@@ -124,7 +124,7 @@ bool AudioOutput::open()
     }
     SDL_PauseAudioDevice(device, 0);
     device_ = device;
-    lastError_.clear();
+    failures_.cleared();
     unavailable_.store(false, std::memory_order_release);
     open_.store(true, std::memory_order_release);
     return true;
@@ -133,11 +133,7 @@ bool AudioOutput::open()
 void AudioOutput::failed()
 {
     unavailable_.store(true, std::memory_order_release);
-    // Said once, and again only when the cause changes or the card has worked in between.
-    std::string error = SDL_GetError();
-    if (error != lastError_)
-        diag::report("no sound: " + error);
-    lastError_ = error;
+    failures_.report(std::string("no sound: ") + SDL_GetError());
 }
 
 void AudioOutput::close()

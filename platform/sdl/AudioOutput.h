@@ -20,6 +20,7 @@
 // the game just plays silently until one opens.
 
 #include "audio/Mixer.h"
+#include "diagnostics/Diagnostics.h"
 #include "runtime/host/AudioSink.h"
 
 #include <SDL.h>
@@ -64,7 +65,7 @@ private:
     bool expected_ = false, atRest_ = false, quitting_ = false;
     uint64_t changes_ = 0;
     SDL_AudioDeviceID device_ = 0; // the device thread's
-    std::string lastError_; // the device thread's: the failure last reported
+    diag::RepeatedReport failures_; // the device thread's: of opens, tried again at each press
     std::thread thread_; // last: starts once everything above stands
 };
 

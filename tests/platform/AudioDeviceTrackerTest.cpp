@@ -44,7 +44,7 @@ void walk(const Timeline& timeline)
         if (!decision.wantsDevice)
             open = false;
         else if (s.open == Open::Succeeds)
-            tracker.opened(start + s.at), open = true;
+            tracker.opened(), open = true;
         else if (s.open == Open::Fails)
             tracker.failedToOpen(start + s.at);
     }
