@@ -103,15 +103,20 @@ swf::FillStyle bitmapFill(uint16_t bitmapId, swf::FillType type, double pixelsPe
     return f;
 }
 
-TEST(ShapeTest, NonSmoothedClippedBitmapFillShowsExactPixels)
+// The checker bitmap as `fill` of a 20 px square placed at (100, 100).
+Image checkerSquare(const swf::FillStyle& fill)
 {
     Scene scene;
     scene.define(checkerBitmap(1));
-    scene.define(shape(2, { { bitmapFill(1, swf::FillType::NonSmoothedClippedBitmap, 10) }, {} },
-        rectangle(0, 0, 20, 20, 0, 1)));
+    scene.define(shape(2, { { fill }, {} }, rectangle(0, 0, 20, 20, 0, 1)));
     scene.finish();
     scene.place(2, 1, 100, 100);
-    Image image = scene.render();
+    return scene.render();
+}
+
+TEST(ShapeTest, NonSmoothedClippedBitmapFillShowsExactPixels)
+{
+    Image image = checkerSquare(bitmapFill(1, swf::FillType::NonSmoothedClippedBitmap, 10));
 
     EXPECT_EQ(pixel(image.get(), 100, 100), 0xFFFF0000u);
     EXPECT_EQ(pixel(image.get(), 109, 109), 0xFFFF0000u);
@@ -129,12 +134,7 @@ TEST(ShapeTest, AQuarterTurnedBitmapFillTurnsClockwise)
     fill.matrix = {
         .scale = std::pair { 0, 0 }, .rotateSkew = std::pair { 200 << 16, -(200 << 16) }, .translateX = 400
     };
-    Scene scene;
-    scene.define(checkerBitmap(1));
-    scene.define(shape(2, { { fill }, {} }, rectangle(0, 0, 20, 20, 0, 1)));
-    scene.finish();
-    scene.place(2, 1, 100, 100);
-    Image image = scene.render();
+    Image image = checkerSquare(fill);
     EXPECT_EQ(pixel(image.get(), 115, 105), 0xFFFF0000u);
     EXPECT_EQ(pixel(image.get(), 115, 115), 0xFF00FF00u);
     EXPECT_EQ(pixel(image.get(), 105, 105), 0xFF0000FFu);
