@@ -16,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(PageProgram, GoingAwayMidLoadWaitsForNothingAndEndsTheProgram)
     auto start = std::chrono::steady_clock::now();
     f.page.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    EXPECT_TRUE(harness::pageProgramsEnd());
+    EXPECT_TRUE(harness::pagePrograms().empty()) << "ended and reaped before the page is gone";
     runPosted(f.posted);
     EXPECT_EQ(f.loads, 0);
 }
@@ -258,6 +259,81 @@ TEST(PageProgram, LoadsAPageNamedByItsHost)
     f.page->load("http://localhost:" + std::to_string(f.server.port()) + "/page.html", 200, 50);
     ASSERT_TRUE(f.loaded(1));
     EXPECT_EQ(f.page->shown()->pixels[40 * 200 + 5] & 0xffffff, 0x00ff00u);
+}
+
+// Standard error, into a file while it lives: what the page's thread and
+// the page program write there, read as it comes.
+struct StandardErrorInFile {
+    std::filesystem::path file
+        = std::filesystem::temp_directory_path() / ("quindorra-stderr-" + std::to_string(::getpid()));
+    int saved = ::dup(STDERR_FILENO);
+
+    StandardErrorInFile()
+    {
+        std::fflush(stderr);
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorInFile()
+    {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        std::filesystem::remove(file);
+    }
+    std::string text() const
+    {
+        std::ifstream in(file);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+};
+
+// Under QUINDORRA_DEBUG a failed load says why, in the page program's own
+// words where it has them, and the page program says how it is confined.
+TEST(PageProgram, UnderDebugALoadSaysWhyItFailedAndHowTheProgramIsConfined)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* standIn; // a script in the program's place; none: the page program
+        const char* said;
+    };
+    const Case cases[] = {
+        { "a page the server does not have", "/missing.html", nullptr, "web view: the page could not be fetched" },
+        { "a page over the element limit", "/crowded.html", nullptr, "web view: the page was refused by a limit" },
+        { "a program that crashes", "/page.html", "kill -SEGV $$",
+            "web view: the page program was killed by signal 11" },
+        { "a page that loads", "/page.html", nullptr,
+            "quindorra-banner: confined: no new privileges, system call filter" },
+    };
+    setenv("QUINDORRA_DEBUG", "1", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFixture f;
+        f.server.handle(
+            "/missing.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        std::string crowded;
+        for (size_t i = 0; i <= f.options.maxElements; ++i)
+            crowded += "<b>x</b>";
+        f.server.page("/crowded.html", crowded);
+        auto dir = std::filesystem::temp_directory_path() / ("quindorra-debug-" + std::to_string(::getpid()));
+        if (c.standIn)
+            useStandIn(f, dir, c.standIn);
+        std::string said;
+        {
+            StandardErrorInFile standardError;
+            f.create();
+            f.load(c.path);
+            runPostedUntil(
+                f.posted, [&] { return standardError.text().find(c.said) != std::string::npos; }, 10s);
+            f.page.reset();
+            said = standardError.text();
+        }
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        std::filesystem::remove_all(dir);
+    }
+    unsetenv("QUINDORRA_DEBUG");
 }
 
 TEST(PageProgram, AMissingProgramLoadsNothing)
