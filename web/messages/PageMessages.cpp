@@ -1,9 +1,10 @@
 #include "web/messages/PageMessages.h"
 
+#include "runtime/host/BrowserAddress.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -80,16 +81,6 @@ template <typename Visit> bool eachOption(FetchOptions& o, Visit&& visit)
         && size(o.maxWords) && size(o.maxStyleMatches) && size(o.maxStyleNesting) && size(o.maxSelectorLength)
         && size(o.resourceBytes) && size(o.maxResources) && size(o.imageBytes) && size(o.maxRedirects)
         && size(o.addressSpace) && duration(o.cpuTime);
-}
-
-bool isWebAddress(std::string_view url)
-{
-    auto startsWith = [&](std::string_view scheme) {
-        return url.size() >= scheme.size()
-            && std::equal(scheme.begin(), scheme.end(), url.begin(),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    return startsWith("http://") || startsWith("https://");
 }
 
 } // namespace
@@ -189,7 +180,7 @@ std::optional<rt::host::PageImage> decodePage(std::string_view body, int width, 
         if (!in.text(area.url, kMaxLinkLength))
             return std::nullopt;
         // A link the system browser could not take is not a link.
-        if (isWebAddress(area.url))
+        if (rt::isBrowserAddress(area.url))
             page.links.push_back(std::move(area));
     }
     if (!in.done())

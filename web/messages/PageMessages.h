@@ -50,8 +50,9 @@ std::string encodeRequest(const PageRequest& request);
 std::string encodePage(const rt::host::PageImage& page);
 
 // Bodies, without the header. None for anything malformed or over a limit;
-// a page must be `width` by `height`, and its links are http or https
-// addresses (any other is left out).
+// a page must be `width` by `height`, and its links are addresses the
+// system browser may take (runtime/host/BrowserAddress.h; any other is
+// left out).
 std::optional<PageRequest> decodeRequest(std::string_view body);
 std::optional<rt::host::PageImage> decodePage(std::string_view body, int width, int height);
 
