@@ -336,6 +336,33 @@ TEST(PageProgram, UnderDebugALoadSaysWhyItFailedAndHowTheProgramIsConfined)
     unsetenv("QUINDORRA_DEBUG");
 }
 
+// Without its system call filter the page program fails closed: it reads
+// nothing from the network, and the load fails, saying why.
+TEST(PageProgram, APageProgramThatCannotFilterItsSystemCallsLoadsNothing)
+{
+    ProgramFixture f;
+    auto dir = std::filesystem::temp_directory_path() / ("quindorra-unfiltered-" + std::to_string(::getpid()));
+    useStandIn(f, dir,
+        std::string("exec ") + QUINDORRA_WITHOUT_SYSTEM_CALL_FILTERS + " " + QUINDORRA_BANNER_PROGRAM + " \"$@\"");
+    const char* said = "web view: the page program could not confine itself";
+    setenv("QUINDORRA_DEBUG", "1", 1);
+    std::string written;
+    {
+        StandardErrorInFile standardError;
+        f.create();
+        f.load("/page.html");
+        runPostedUntil(
+            f.posted, [&] { return standardError.text().find(said) != std::string::npos; }, 10s);
+        f.page.reset();
+        written = standardError.text();
+    }
+    unsetenv("QUINDORRA_DEBUG");
+    EXPECT_NE(written.find(said), std::string::npos) << written;
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.server.hits("/page.html"), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PageProgram, AMissingProgramLoadsNothing)
 {
     ProgramFixture f;
