@@ -61,6 +61,22 @@ TEST_F(SmokeTest, PlaysSavesAndQuitsCleanlyOnSigterm)
     EXPECT_TRUE(saved) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("launch"), std::string::npos) << "traced unasked: " << errors;
+}
+
+// bench/launch-compare reads these lines.
+TEST_F(SmokeTest, TracesItsLaunchWhenAsked)
+{
+    harness::ProgramEnvironment traced;
+    traced.set.push_back("QUINDORRA_TRACE_LAUNCH=1");
+    pid_t pid = start({ "--data-dir", (dir_ / "data").string() }, {}, traced);
+    bool saved = waitForSave(std::chrono::seconds(20));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(harness::exitStatus(pid), 0);
+    std::string errors = output("stderr");
+    EXPECT_TRUE(saved) << errors;
+    EXPECT_NE(errors.find("quindorra: launch mapped "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("quindorra: launch drawn "), std::string::npos) << errors;
 }
 
 TEST_F(SmokeTest, FindsTheBundleAndTheDataFolderGivenRelativeToItsWorkingFolder)
